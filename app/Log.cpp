@@ -1,0 +1,145 @@
+#include "app/Log.h"
+
+#include "platform/Clock.h"
+#include "platform/KnownFolders.h"
+
+#include <atomic>
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace vorla {
+
+namespace {
+
+constexpr long kLogFileLimit = 512000;  // larger files are emptied at log start
+constexpr size_t kDebugOutputChars = 511; // the debugger output keeps 511 characters
+
+enum class Writer { None, Debugger, File };
+
+std::atomic<int> g_level{0};
+std::atomic<Writer> g_writer{Writer::None};
+std::string g_logPath;
+std::atomic<DebugOutputSink> g_sink{nullptr};
+
+void DebugOutput(const std::string& text) {
+    if (DebugOutputSink sink = g_sink.load()) {
+        sink(text);
+        return;
+    }
+    std::string line = text;
+    if (line.empty() || line.back() != '\n') line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+std::string FormatV(const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    const int n = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n <= 0) return {};
+    std::vector<char> buf(size_t(n) + 1);
+    std::vsnprintf(buf.data(), buf.size(), format, args);
+    return std::string(buf.data(), size_t(n));
+}
+
+// Cuts to 511 characters, never inside a UTF-8 sequence.
+std::string CutForDebugger(const std::string& text) {
+    if (text.size() <= kDebugOutputChars) return text;
+    size_t cut = kDebugOutputChars;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
+void WriteToFile(const std::string& message) {
+    std::FILE* f = std::fopen(g_logPath.c_str(), "a");
+    if (!f) {
+        DebugOutput("Open Log failed");
+        return;
+    }
+    const LocalTime t = GetLocalTime();
+    char stamp[32];
+    std::snprintf(stamp, sizeof(stamp), "%02u:%02u.%03u   ", t.minute, t.second, t.millisecond);
+    const std::string entry = std::string("\n") + stamp + message;
+    // One buffered write of the whole entry: the stream is flushed once, on close.
+    std::setvbuf(f, nullptr, _IOFBF, entry.size() + 1);
+    std::fwrite(entry.data(), 1, entry.size(), f);
+    std::fclose(f);
+}
+
+void Emit(const std::string& message) {
+    if (g_level.load() == 0) return;
+    switch (g_writer.load()) {
+    case Writer::None:
+        return;
+    case Writer::Debugger:
+        DebugOutput(CutForDebugger(message));
+        return;
+    case Writer::File:
+        WriteToFile(message);
+        return;
+    }
+}
+
+} // namespace
+
+void LogStart(int level) {
+    g_level = level;
+    const std::string desktop = DesktopFolder();
+    g_logPath = desktop + "Log.txt";
+    g_writer = Writer::Debugger;
+    if (level != 2) return;
+
+    std::FILE* f = std::fopen(g_logPath.c_str(), "a");
+    if (!f) {
+        DebugOutput("Open Log failed");
+        return;
+    }
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fclose(f);
+    if (size > kLogFileLimit) {
+        if (std::FILE* t = std::fopen(g_logPath.c_str(), "w")) std::fclose(t);
+    }
+    g_writer = Writer::File;
+}
+
+int LogLevel() { return g_level.load(); }
+
+const std::string& LogFilePath() { return g_logPath; }
+
+void LogPrint(const char* format, ...) {
+    if (g_level.load() == 0 || g_writer.load() == Writer::None) return;
+    va_list args;
+    va_start(args, format);
+    const std::string message = FormatV(format, args);
+    va_end(args);
+    Emit(message);
+}
+
+void LogHexDump(const void* bytes, size_t count, size_t perLine, const char* prefix) {
+    if (g_level.load() == 0 || bytes == nullptr || count == 0) return;
+    if (perLine == 0) perLine = count;
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    const std::string pre = prefix ? prefix : "";
+    constexpr size_t kLineLimit = 1024;
+
+    std::string line = prefix ? "\n" + pre + " " : std::string();
+    size_t inLine = 0;
+    for (size_t i = 0; i < count; ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof(hex), "%02x ", p[i]);
+        if (line.size() + 3 < kLineLimit) line += hex;
+        if (++inLine == perLine && i + 1 < count) {
+            Emit(line);
+            line = prefix ? pre + " " : "";
+            inLine = 0;
+        }
+    }
+    Emit(line);
+}
+
+void SetDebugOutputSink(DebugOutputSink sink) { g_sink = sink; }
+
+} // namespace vorla

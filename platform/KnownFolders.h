@@ -1,0 +1,26 @@
+// Folders the program finds through the platform. Every returned folder ends
+// in '/'; an empty string means the folder cannot be determined.
+#pragma once
+
+#include <string>
+
+namespace vorla {
+
+// Folder of the running executable (the application folder).
+std::string ExecutableFolder();
+
+// The user's desktop: XDG_DESKTOP_DIR (environment, then user-dirs.dirs),
+// else $HOME/Desktop.
+std::string DesktopFolder();
+
+// The user's local application data: $XDG_DATA_HOME, else $HOME/.local/share.
+std::string LocalAppDataFolder();
+
+// Whether a file or folder exists at `path`.
+bool PathExists(const std::string& path);
+
+// Creates one folder level. Returns 0 on success, else the system error code
+// (an existing folder is not an error here; callers check first).
+int CreateFolder(const std::string& path);
+
+} // namespace vorla

@@ -1,0 +1,80 @@
+#include "platform/KnownFolders.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vorla {
+
+namespace {
+
+std::string WithSlash(std::string path) {
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+std::string Home() {
+    const char* home = std::getenv("HOME");
+    return home && *home ? std::string(home) : std::string();
+}
+
+// Reads XDG_DESKTOP_DIR="$HOME/Desktop" from user-dirs.dirs.
+std::string DesktopFromUserDirs() {
+    std::string config;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x)
+        config = x;
+    else if (!Home().empty())
+        config = Home() + "/.config";
+    else
+        return {};
+    std::ifstream in(config + "/user-dirs.dirs");
+    std::string line;
+    const std::string key = "XDG_DESKTOP_DIR=";
+    while (std::getline(in, line)) {
+        if (line.compare(0, key.size(), key) != 0) continue;
+        std::string value = line.substr(key.size());
+        if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+            value = value.substr(1, value.size() - 2);
+        if (value.compare(0, 5, "$HOME") == 0) value = Home() + value.substr(5);
+        if (value.empty() || value[0] != '/') return {};
+        return value;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string ExecutableFolder() {
+    char buf[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    if (n <= 0) return {};
+    std::string path(buf, size_t(n));
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string DesktopFolder() {
+    if (const char* d = std::getenv("XDG_DESKTOP_DIR"); d && *d) return WithSlash(d);
+    std::string dir = DesktopFromUserDirs();
+    if (!dir.empty()) return WithSlash(dir);
+    return Home().empty() ? std::string() : WithSlash(Home() + "/Desktop");
+}
+
+std::string LocalAppDataFolder() {
+    if (const char* d = std::getenv("XDG_DATA_HOME"); d && *d && d[0] == '/') return WithSlash(d);
+    return Home().empty() ? std::string() : WithSlash(Home() + "/.local/share");
+}
+
+bool PathExists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+int CreateFolder(const std::string& path) {
+    return ::mkdir(path.c_str(), 0755) == 0 ? 0 : errno;
+}
+
+} // namespace vorla

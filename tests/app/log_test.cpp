@@ -1,0 +1,123 @@
+#include "app/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+using namespace vorla;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> g_debugLines;
+void Capture(const std::string& text) { g_debugLines.push_back(text); }
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class LogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vorla-log-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        setenv("XDG_DESKTOP_DIR", dir.c_str(), 1);
+        g_debugLines.clear();
+        SetDebugOutputSink(&Capture);
+    }
+    void TearDown() override {
+        SetDebugOutputSink(nullptr);
+        LogStart(0);
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(LogTest, LevelsChooseTheWriter) {
+    LogStart(0);
+    LogPrint("off %d", 1);
+    EXPECT_TRUE(g_debugLines.empty());
+    EXPECT_FALSE(fs::exists(dir / "Log.txt"));
+
+    LogStart(1);
+    LogPrint("debugger %d", 2);
+    ASSERT_EQ(g_debugLines.size(), 1u);
+    EXPECT_EQ(g_debugLines[0], "debugger 2");
+    EXPECT_FALSE(fs::exists(dir / "Log.txt"));
+
+    LogStart(2);
+    LogPrint("file %s", "entry");
+    const std::string text = ReadFile(dir / "Log.txt");
+    // "\nMM:SS.mmm   file entry"
+    ASSERT_EQ(text.size(), 1 + 12 + 10u);
+    EXPECT_EQ(text[0], '\n');
+    EXPECT_EQ(text[3], ':');
+    EXPECT_EQ(text[6], '.');
+    EXPECT_EQ(text.substr(10, 3), "   ");
+    EXPECT_EQ(text.substr(13), "file entry");
+}
+
+TEST_F(LogTest, FileOverLimitIsEmptiedAtStartButNotAtLimit) {
+    struct Case {
+        size_t size;
+        bool emptied;
+    } cases[] = {{512000, false}, {512001, true}};
+    for (const auto& c : cases) {
+        {
+            std::ofstream out(dir / "Log.txt", std::ios::binary | std::ios::trunc);
+            out << std::string(c.size, 'x');
+        }
+        LogStart(2);
+        EXPECT_EQ(fs::file_size(dir / "Log.txt"), c.emptied ? 0u : c.size) << c.size;
+    }
+}
+
+TEST_F(LogTest, DebuggerOutputIsCutAt511ButFileKeepsAll) {
+    const std::string longText(600, 'a');
+    LogStart(1);
+    LogPrint("%s", longText.c_str());
+    ASSERT_EQ(g_debugLines.size(), 1u);
+    EXPECT_EQ(g_debugLines[0].size(), 511u);
+
+    LogStart(2);
+    LogPrint("%s", longText.c_str());
+    EXPECT_NE(ReadFile(dir / "Log.txt").find(longText), std::string::npos);
+}
+
+TEST_F(LogTest, HexDump) {
+    LogStart(1);
+    std::vector<unsigned char> bytes(23);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 11);
+    LogHexDump(bytes.data(), bytes.size(), 32, "LED:");
+    ASSERT_EQ(g_debugLines.size(), 1u);
+    EXPECT_EQ(g_debugLines[0].substr(0, 9), "\nLED: 00 ");
+    EXPECT_EQ(g_debugLines[0].size(), 6 + 23 * 3u);
+
+    g_debugLines.clear();
+    const unsigned char four[] = {0xab, 0x01, 0xff, 0x10};
+    LogHexDump(four, 4, 2, "P");
+    ASSERT_EQ(g_debugLines.size(), 2u);
+    EXPECT_EQ(g_debugLines[0], "\nP ab 01 ");
+    EXPECT_EQ(g_debugLines[1], "P ff 10 ");
+
+    g_debugLines.clear();
+    LogHexDump(four, 4, 4, nullptr);
+    ASSERT_EQ(g_debugLines.size(), 1u);
+    EXPECT_EQ(g_debugLines[0], "ab 01 ff 10 ");
+
+    g_debugLines.clear();
+    LogHexDump(four, 0, 4, "x");
+    LogHexDump(nullptr, 4, 4, "x");
+    EXPECT_TRUE(g_debugLines.empty());
+}
