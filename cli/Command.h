@@ -1,0 +1,35 @@
+// vorlactl sub-commands. Each cli/Cmd*.cpp registers its command with a
+// static CommandRegistrar; cli/main.cpp dispatches on the first argument.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vorla::cli {
+
+using CommandFn = int (*)(const std::vector<std::string>& args);
+
+struct Command {
+    const char* name;    // "config", "profile", "macro", "device", "vmouse"
+    const char* summary; // one line for `vorlactl --help`
+    CommandFn run;       // gets the arguments after the command name; returns the exit status
+};
+
+struct CommandRegistrar {
+    CommandRegistrar(const char* name, const char* summary, CommandFn run);
+};
+
+const std::vector<Command>& Commands();
+
+// Small helpers shared by the commands.
+bool HasFlag(const std::vector<std::string>& args, const std::string& flag);
+// Value of "--name VALUE" or "--name=VALUE"; `fallback` when absent.
+std::string FlagValue(const std::vector<std::string>& args, const std::string& name,
+                      const std::string& fallback = "");
+// Arguments that are neither flags nor flag values (flags taking a value are listed).
+std::vector<std::string> Positional(const std::vector<std::string>& args,
+                                    const std::vector<std::string>& valueFlags);
+// JSON string literal of a UTF-8 text.
+std::string JsonString(const std::string& text);
+
+} // namespace vorla::cli

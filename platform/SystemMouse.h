@@ -1,0 +1,38 @@
+// The desktop's mouse settings, as the profile carries them.
+//
+// A backend reads and writes one setting at a time. Write() stores the value
+// for the user's session and lets running programs know (the settings
+// broadcast). A backend that cannot represent a setting returns false from
+// both calls and logs once what it could not take.
+#pragma once
+
+#include <array>
+#include <memory>
+
+namespace vorla {
+
+enum class SystemMouseParam {
+    DoubleClickTime,  // value[0]: milliseconds
+    WheelScrollLines, // value[0]: lines per notch, -1 = one page
+    Acceleration,     // value[0..2]: threshold 1, threshold 2, acceleration (6,10,1 on; 0,0,0 off)
+    PointerSpeed,     // value[0]: 1..20
+    MouseTrails,      // value[0]: 0 = off
+};
+
+using SystemMouseValue = std::array<int, 3>;
+
+class SystemMouseBackend {
+public:
+    virtual ~SystemMouseBackend() = default;
+    virtual bool Read(SystemMouseParam param, SystemMouseValue& value) = 0;
+    virtual bool Write(SystemMouseParam param, const SystemMouseValue& value) = 0;
+};
+
+// The platform's backend (on Linux: the desktop's settings where available).
+std::unique_ptr<SystemMouseBackend> CreatePlatformSystemMouse();
+
+// The backend ApplySystemMouseSettings uses; tests install a recording one.
+SystemMouseBackend& SystemMouse();
+void SetSystemMouse(SystemMouseBackend* backend); // not owned; null restores the platform one
+
+} // namespace vorla
