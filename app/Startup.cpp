@@ -30,7 +30,7 @@ bool LoadProduct(const std::string& appFolder) {
     if (!g_appFolder.empty() && g_appFolder.back() != '/') g_appFolder += '/';
 
     // A missing or broken text.xml is no error: every text stays empty.
-    AppTexts().Load(g_appFolder + kTextFileName);
+    LoadTexts(g_appFolder + kTextFileName);
 
     if (!LoadConfiguration(g_appFolder)) {
         Dialogs().SystemBox(kDataInitFailed, "Error");

@@ -2,6 +2,8 @@
 
 #include "markup/MarkupDocument.h"
 
+#include <unordered_map>
+
 namespace vorla {
 
 namespace {
@@ -60,14 +62,30 @@ std::vector<std::string> BuildKeys() {
     return keys;
 }
 
+std::unordered_map<std::string, std::string>& Table() {
+    static std::unordered_map<std::string, std::string> table;
+    return table;
+}
+
 } // namespace
 
-const std::vector<std::string>& TextTable::Keys() {
+const std::string& Text(const std::string& key) {
+    static const std::string empty;
+    const auto& t = Table();
+    const auto it = t.find(key);
+    return it == t.end() ? empty : it->second;
+}
+
+void SetText(const std::string& key, const std::string& value) { Table()[key] = value; }
+
+void ClearTexts() { Table().clear(); }
+
+const std::vector<std::string>& TextKeys() {
     static const std::vector<std::string> keys = BuildKeys();
     return keys;
 }
 
-std::string TextTable::Lookup(const MarkupDocument& doc, const std::string& key) {
+std::string LookupText(const MarkupDocument& doc, const std::string& key) {
     // Only the first "config" element of the root is searched; when it does
     // not hold the key, a "config" element inside it, and so on.
     for (MarkupElement config = doc.Root().Child("config"); config; config = config.Child("config")) {
@@ -76,30 +94,15 @@ std::string TextTable::Lookup(const MarkupDocument& doc, const std::string& key)
     return {};
 }
 
-bool TextTable::Load(const std::string& path) {
-    Clear();
+bool LoadTexts(const std::string& path) {
+    ClearTexts();
     MarkupDocument doc;
     if (!doc.LoadFile(path)) return false;
-    for (const std::string& key : Keys()) {
-        std::string text = Lookup(doc, key);
-        if (!text.empty()) m_texts.emplace(key, std::move(text));
+    for (const std::string& key : TextKeys()) {
+        std::string text = LookupText(doc, key);
+        if (!text.empty()) Table()[key] = std::move(text);
     }
     return true;
 }
-
-void TextTable::Clear() { m_texts.clear(); }
-
-const std::string& TextTable::Text(const std::string& key) const {
-    static const std::string kEmpty;
-    const auto it = m_texts.find(key);
-    return it == m_texts.end() ? kEmpty : it->second;
-}
-
-TextTable& AppTexts() {
-    static TextTable table;
-    return table;
-}
-
-const std::string& Text(const std::string& key) { return AppTexts().Text(key); }
 
 } // namespace vorla

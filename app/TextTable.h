@@ -9,39 +9,33 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace vorla {
 
 class MarkupDocument;
 
-class TextTable {
-public:
-    // Reads `path` and fills every key. False when the file cannot be read or
-    // parsed; every text is empty then. Nothing is logged or shown.
-    bool Load(const std::string& path);
-    void Clear();
-
-    // The text of `key`; empty for a key without text or not in the table.
-    const std::string& Text(const std::string& key) const;
-
-    // Every key of the table (206): the named keys, then tc_chiji1..21 and
-    // tc_ex1..5.
-    static const std::vector<std::string>& Keys();
-
-    // The text of one key in a parsed document, by the rule above.
-    static std::string Lookup(const MarkupDocument& doc, const std::string& key);
-
-private:
-    std::unordered_map<std::string, std::string> m_texts;
-};
-
-// The program's table (filled by start-up).
-TextTable& AppTexts();
-
-// Shorthand for AppTexts().Text(key).
+// The text of `key` ("tc_ok", "tc_chiji3", ...); the empty string for a key
+// that the language file does not carry.
 const std::string& Text(const std::string& key);
+
+// Sets one text (loading, tests).
+void SetText(const std::string& key, const std::string& value);
+
+// Empties the table (tests).
+void ClearTexts();
+
+// Empties the table, then reads `path` and fills every key. False when the
+// file cannot be read or parsed; every text is empty then. Nothing is
+// logged or shown (the log is not running yet at this point of start-up).
+bool LoadTexts(const std::string& path);
+
+// Every key of the table (206): the named keys, then tc_chiji1..21 and
+// tc_ex1..5.
+const std::vector<std::string>& TextKeys();
+
+// The text of one key in a parsed document, by the rule above.
+std::string LookupText(const MarkupDocument& doc, const std::string& key);
 
 // Fallbacks of the few keys that cannot stay empty where they are used.
 constexpr const char* kDefaultMutexName = "MUTEX_BY_5730";

@@ -399,7 +399,7 @@ int RunConfig(const std::vector<std::string>& args) {
 
     // Texts the product leaves empty.
     std::vector<std::string> empty;
-    for (const std::string& key : TextTable::Keys())
+    for (const std::string& key : TextKeys())
         if (Text(key).empty()) empty.push_back(key);
     if (json) {
         p.J().Key("texts_empty");
@@ -409,8 +409,8 @@ int RunConfig(const std::vector<std::string>& args) {
     } else {
         std::string s;
         for (const std::string& k : empty) s += " " + k;
-        p.Text("\n[texts] " + std::to_string(TextTable::Keys().size() - empty.size()) + " of " +
-               std::to_string(TextTable::Keys().size()) + " keys have a text" + (empty.empty() ? "" : "; empty:" + s));
+        p.Text("\n[texts] " + std::to_string(TextKeys().size() - empty.size()) + " of " +
+               std::to_string(TextKeys().size()) + " keys have a text" + (empty.empty() ? "" : "; empty:" + s));
     }
 
     AppConfig& c = Config();

@@ -30,7 +30,7 @@ const uint8_t kDefaultGunValue[kGunValueBytes] = {
 // Reads every key into the record, in the order of VisitOptKeys.
 class OptReader {
 public:
-    explicit OptReader(const IniFile& ini) : m_ini(ini) {}
+    OptReader(const IniFile& ini, AppConfig& config) : m_ini(ini), m_config(config) {}
 
     void Int(const char* name, int32_t& field, int def, OptHook hook) {
         field = m_ini.GetInt(kOptSection, name, def);
@@ -108,11 +108,10 @@ public:
 
 private:
     void Run(OptHook hook) {
-        if (hook) hook(*m_config);
+        if (hook) hook(m_config);
     }
-    friend void ReadOptSection(const IniFile&, AppConfig&);
     const IniFile& m_ini;
-    AppConfig* m_config = nullptr;
+    AppConfig& m_config;
 };
 
 } // namespace
@@ -131,8 +130,7 @@ void OptAfterAppdir(AppConfig& c) {
 
 void ReadOptSection(const IniFile& ini, AppConfig& c) {
     c = AppConfig{};
-    OptReader reader(ini);
-    reader.m_config = &c;
+    OptReader reader(ini, c);
     VisitOptKeys(reader, c);
 }
 
