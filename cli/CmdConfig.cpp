@@ -27,11 +27,12 @@ namespace {
 // arrays open and close; commas and indentation are handled here.
 class Json {
 public:
-    void Open(char bracket) {
+    // Each member on its own line, unless opened inline.
+    void Open(char bracket, bool inl = false) {
         Separate();
         m_out += bracket;
         m_first.push_back(true);
-        m_inline.push_back(bracket == '[');
+        m_inline.push_back(inl);
     }
     void Close(char bracket) {
         const bool inl = m_inline.back();
@@ -54,7 +55,7 @@ public:
     void Bool(bool b) { Raw(b ? "true" : "false"); }
     template <class T>
     void Numbers(const T* v, int n) {
-        Open('[');
+        Open('[', true);
         for (int i = 0; i < n; ++i) Number((long long)v[i]);
         Close(']');
     }
@@ -202,7 +203,7 @@ public:
     void GunColor(const char* name, const vorla::Colour (&v)[kGunColorCount], int32_t count) {
         if (m_p.IsJson()) {
             m_p.J().Key(name);
-            m_p.J().Open('[');
+            m_p.J().Open('[', true);
             for (int i = 0; i < count; ++i) {
                 const unsigned rgb[3] = {RedOf(v[i]), GreenOf(v[i]), BlueOf(v[i])};
                 m_p.J().Numbers(rgb, 3);
@@ -227,7 +228,7 @@ void PrintKeyTable(Printer& p, const KeyTable& table, int modes, int keys, bool 
             p.J().Open('[');
             for (int k = 0; k < keys; ++k) {
                 const KeyAssign& e = table[m][k];
-                p.J().Open('{');
+                p.J().Open('{', true);
                 p.J().Key("dwFunID");
                 p.J().String(Hex(e.dwFunID, 8));
                 p.J().Key("matrix");
@@ -236,6 +237,8 @@ void PrintKeyTable(Printer& p, const KeyTable& table, int modes, int keys, bool 
                 p.J().String(Hex(e.dwParameter, 8));
                 p.J().Key("stCombo");
                 p.J().String(Hex(e.stCombo, 8));
+                p.J().Key("dwMacroID");
+                p.J().String(Hex(e.dwMacroID, 8));
                 if (withLabels) {
                     p.J().Key("label");
                     p.J().Numbers(e.rcLabel, 4);
@@ -274,7 +277,7 @@ void PrintSensor(Printer& p, int slot, const SensorCfg& s) {
     p.FieldList("DPI", s.Dpi, s.nLevelCount);
     if (p.IsJson()) {
         p.J().Key("DC");
-        p.J().Open('[');
+        p.J().Open('[', true);
         for (int i = 0; i < s.nLevelCount; ++i) {
             const unsigned rgb[3] = {RedOf(s.DpiColor[i]), GreenOf(s.DpiColor[i]), BlueOf(s.DpiColor[i])};
             p.J().Numbers(rgb, 3);
@@ -296,7 +299,7 @@ void PrintSensor(Printer& p, int slot, const SensorCfg& s) {
     p.Field("swRGB", s.swRGB, Hex(s.swRGB));
     if (p.IsJson()) {
         p.J().Key("Marks");
-        p.J().Open('[');
+        p.J().Open('[', true);
         for (const Rect& r : s.Marks) {
             const int32_t v[4] = {r.left, r.top, r.right, r.bottom};
             p.J().Numbers(v, 4);
@@ -384,7 +387,7 @@ int RunConfig(const std::vector<std::string>& args) {
         p.J().Key("messages");
         p.J().Open('[');
         for (const RecordedBox& b : boxes) {
-            p.J().Open('{');
+            p.J().Open('{', true);
             p.J().Key("caption");
             p.J().String(b.caption);
             p.J().Key("text");
@@ -403,7 +406,7 @@ int RunConfig(const std::vector<std::string>& args) {
         if (Text(key).empty()) empty.push_back(key);
     if (json) {
         p.J().Key("texts_empty");
-        p.J().Open('[');
+        p.J().Open('[', true);
         for (const std::string& k : empty) p.J().String(k);
         p.J().Close(']');
     } else {
