@@ -35,10 +35,10 @@ public:
         m_inline.push_back(inl);
     }
     void Close(char bracket) {
-        const bool inl = m_inline.back();
+        const bool inl = m_inline.back(), empty = m_first.back();
         m_first.pop_back();
         m_inline.pop_back();
-        if (!inl) Newline();
+        if (!inl && !empty) Newline();
         m_out += bracket;
     }
     void Key(const std::string& key) {
