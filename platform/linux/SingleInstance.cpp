@@ -241,10 +241,10 @@ bool InstanceWindow::Publish(const std::string& caption, HWND target) {
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return false;
-    const mode_t old = ::umask(077);
-    const int bound = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
-    ::umask(old);
-    if (bound != 0 || ::listen(fd, 4) != 0 || ::pipe2(m_impl->stopPipe, O_CLOEXEC) != 0) {
+    // The runtime folder is closed to other users, and every caller's user is
+    // checked again on connection, so the socket's own mode is left alone.
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) != 0 || ::listen(fd, 4) != 0 ||
+        ::pipe2(m_impl->stopPipe, O_CLOEXEC) != 0) {
         ::close(fd);
         return false;
     }
