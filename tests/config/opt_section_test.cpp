@@ -108,7 +108,7 @@ TEST(OptSection, ValueForms) {
         "Title=This title is longer than twenty-nine characters\n"
         "VID=65535\nMatchStr=70000\nSwEffect=258\n");
     EXPECT_EQ(std::vector<uint8_t>(c.PSD, c.PSD + 6), (std::vector<uint8_t>{0xA1, 0xB2, 3, 4, 5, 0xFF}));
-    EXPECT_EQ(c.clrEdit, 20u + 30u * 256u);             // blue part 0
+    EXPECT_EQ(c.clrEdit, 20u + 30u * 256u);             // no blue
     EXPECT_EQ(c.Txt_clr, 0u);                            // a hex first piece ends the parse
     EXPECT_EQ(c.Line_clr, Rgb(1, 2, 3));                 // numbers after the third are ignored
     EXPECT_EQ(c.Menu_txt_clr_nr, Rgb(255, 0, 0));        // one number: pure red
