@@ -33,7 +33,7 @@ TEST_F(ProfileDefaultsTest, NewRecordTakesTheSensorDefaults) {
     EXPECT_EQ(p.ReportRate[0], 0x1000u);
     EXPECT_EQ(p.ReportRate[1], 0x500u);
     EXPECT_EQ(p.ReportRate[2], 0x1000u); // DR_3 defaults to DR
-    EXPECT_EQ(p.Dpi[1].X, 1600);
+    EXPECT_EQ(p.Dpi[1].X, 1000);
     EXPECT_EQ(p.Dpi[1].Color, 0x00FF00u);
     EXPECT_EQ(p.dwSensorID, 0x3050u);
     EXPECT_EQ(p.nrRGB.Mode, 2);
