@@ -1,9 +1,7 @@
 #include "cli/ProductContext.h"
 
 #include "app/Startup.h"
-#include "buttons/FunctionCatalogue.h"
 #include "cli/Command.h"
-#include "config/DefaultKeyTable.h"
 #include "platform/KnownFolders.h"
 
 #include <cstdio>
@@ -18,8 +16,6 @@ bool ProductContext::Load(const std::vector<std::string>& args) {
     if (!app.empty() && app.back() != '/') app += '/';
     const bool ok = LoadProduct(app);
     if (ok) {
-        BuildDefaultKeyTable();
-        LoadCatalogueFromConfig();
         m_dataFolder = FlagValue(args, "--data-dir", DataFolderPath());
         if (!m_dataFolder.empty() && m_dataFolder.back() != '/') m_dataFolder += '/';
     }
