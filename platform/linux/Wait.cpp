@@ -33,7 +33,7 @@ bool WaitSignal::IsRaised() const {
 }
 
 int WaitReadable(const int* descriptors, int count, int timeoutMs) {
-    std::vector<pollfd> fds(size_t(count));
+    std::vector<pollfd> fds(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) fds[size_t(i)] = pollfd{descriptors[i], POLLIN, 0};
     for (;;) {
         const int rc = ::poll(fds.data(), fds.size(), timeoutMs);
