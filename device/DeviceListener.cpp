@@ -29,10 +29,7 @@ void DeviceListener::Stop() {
     if (m_thread.joinable()) m_thread.join();
 }
 
-QuorvelHandle DeviceListener::Handle() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_handle;
-}
+QuorvelHandle DeviceListener::Handle() const { return m_published.load(); }
 
 void DeviceListener::SetHandle(QuorvelHandle handle) {
     m_wake.Raise(); // the thread lets go of the handle at once
@@ -41,6 +38,7 @@ void DeviceListener::SetHandle(QuorvelHandle handle) {
         std::lock_guard<std::mutex> lock(m_mutex);
         old = m_handle;
         m_handle = handle;
+        m_published = handle;
         m_wake.Clear();
     }
     if (old && old != handle && m_lib.CloseHidDevice) m_lib.CloseHidDevice(old);

@@ -42,8 +42,9 @@ private:
     std::atomic<bool> m_stopFlag{false};
     WaitSignal m_stop; // event B
     WaitSignal m_wake; // the handle is about to change
-    mutable std::mutex m_mutex; // held while the thread uses the handle
+    std::mutex m_mutex; // held while the thread uses the handle
     QuorvelHandle m_handle = nullptr;
+    std::atomic<QuorvelHandle> m_published{nullptr}; // m_handle for other threads, without the lock
 };
 
 } // namespace vorla
