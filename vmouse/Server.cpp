@@ -213,10 +213,10 @@ void Server::DropBound() {
     }
 }
 
-void Server::Notify(bool arrival, int devices) {
+void Server::Notify(bool arrival, int devices, int first) {
     for (const Client& c : m_clients) {
         if (!c.watch) continue;
-        for (int d = 0; d < devices; ++d) {
+        for (int d = first; d < first + devices; ++d) {
             const std::string name = DeviceName(m_mouse.vid, m_mouse.pid, d);
             std::vector<uint8_t> packet{uint8_t(arrival ? 1 : 0)};
             packet.insert(packet.end(), name.begin(), name.end());
@@ -284,7 +284,11 @@ int Server::Control(const std::string& line, std::string& text) {
         else if (what == "general") text = Hex(m_mouse.general.data(), m_mouse.general.size()) + "\n";
         else if (what == "matrix") text = Hex(m_mouse.matrix.data(), m_mouse.matrix.size()) + "\n";
         else if (what == "mode") text = Hex(m_mouse.mode.data(), m_mouse.mode.size()) + "\n";
-        else if (what.empty()) text = m_mouse.ShowText();
+        else if (what.empty()) {
+            int watching = 0;
+            for (const Client& c : m_clients) watching += c.watch ? 1 : 0;
+            text = m_mouse.ShowText() + "watching plug notices: " + std::to_string(watching) + "\n";
+        }
         else return fail("show: --json, general, matrix or mode");
     } else if (cmd == "set") {
         if (w.size() < 3) return fail("set: what and value");
@@ -335,7 +339,7 @@ int Server::Control(const std::string& line, std::string& text) {
             const bool twins = faults.twins;
             faults = Faults{};
             DropBound();
-            if (twins && m_mouse.plugged) Notify(false, 1); // the second mouse goes away
+            if (twins && m_mouse.plugged) Notify(false, 1, 1); // the second mouse goes away
         } else if (f == "refuse") {
             if (!ParseNumber(value, n) || n < 0) return fail("faults refuse: a count");
             faults.refuse = int(n);
@@ -356,9 +360,9 @@ int Server::Control(const std::string& line, std::string& text) {
             if (f == "garble") {
                 faults.garble = on;
             } else if (faults.twins != on) {
-                if (m_mouse.plugged && !on) Notify(false, 1);
+                if (m_mouse.plugged && !on) Notify(false, 1, 1);
                 faults.twins = on;
-                if (m_mouse.plugged && on) Notify(true, 1);
+                if (m_mouse.plugged && on) Notify(true, 1, 1);
             }
         } else {
             return fail("faults: unknown fault " + f);

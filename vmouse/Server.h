@@ -36,7 +36,7 @@ private:
     void Handle(Client& c, const std::vector<uint8_t>& packet);
     void Unplug();
     void Plug();
-    void Notify(bool arrival, int devices);
+    void Notify(bool arrival, int devices, int first = 0);
     void SendEvents(const std::vector<InputReport>& reports);
     void DropBound(); // hangs up every connection bound to an interface
 
