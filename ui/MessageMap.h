@@ -91,7 +91,7 @@ template <class T>
 class MessageWindow : public MessageWindowBase {
 public:
     bool Handles(UINT id) const override {
-        for (const auto& e : T::Messages())
+        for (const auto& e : T::MessageEntries())
             if (e.id == id) return true;
         return false;
     }
@@ -100,7 +100,7 @@ protected:
     explicit MessageWindow(QObject* window) : MessageWindowBase(window) {}
 
     bool Dispatch(const Message& msg, LRESULT& result) override {
-        for (const auto& e : T::Messages()) {
+        for (const auto& e : T::MessageEntries()) {
             if (e.id == msg.id) {
                 result = (static_cast<T*>(this)->*e.handler)(msg.wParam, msg.lParam);
                 return true;
@@ -121,10 +121,10 @@ HWND ParentHwnd(QWidget* widget);
 
 #define VORLA_DECLARE_MESSAGE_MAP(Class)                                                                  \
 public:                                                                                                    \
-    static const vorla::MessageTable<Class>& Messages();
+    static const vorla::MessageTable<Class>& MessageEntries();
 
 #define VORLA_BEGIN_MESSAGE_MAP(Class)                                                                    \
-    const vorla::MessageTable<Class>& Class::Messages() {                                                 \
+    const vorla::MessageTable<Class>& Class::MessageEntries() {                                                 \
         using ThisClass = Class;                                                                          \
         static const vorla::MessageTable<Class> table = {
 #define VORLA_ON_MESSAGE(id, handler) {(id), &ThisClass::handler},
