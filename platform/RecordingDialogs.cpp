@@ -53,7 +53,10 @@ void RecordingDialogs::SystemBox(const std::string& text, const std::string& cap
     Record("system", caption, text);
 }
 
-void RecordingDialogs::Message(HWND, const std::string& text) { Record("message", "", text); }
+bool RecordingDialogs::Message(HWND, const std::string& text) {
+    Record("message", "", text);
+    return true;
+}
 
 bool RecordingDialogs::Question(HWND, const std::string& text) {
     Record("question", "", text);

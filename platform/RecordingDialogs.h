@@ -29,7 +29,7 @@ public:
     void Clear();
 
     void SystemBox(const std::string& text, const std::string& caption) override;
-    void Message(HWND owner, const std::string& text) override;
+    bool Message(HWND owner, const std::string& text) override;
     bool Question(HWND owner, const std::string& text) override;
     bool Input(HWND owner, const std::string& prompt, std::string& text) override;
     bool NumberInput(HWND owner, const std::string& prompt, int& number) override;

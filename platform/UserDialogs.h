@@ -22,8 +22,9 @@ public:
     // captions used: "Error", "Warning", "Warrning".
     virtual void SystemBox(const std::string& text, const std::string& caption) = 0;
 
-    // Skinned message box, kind 1 (message with icon).
-    virtual void Message(HWND owner, const std::string& text) = 0;
+    // Skinned message box, kind 1 (message with icon). True when closed with
+    // OK, false when closed otherwise (or when it could not be shown).
+    virtual bool Message(HWND owner, const std::string& text) = 0;
     // Kind 5: question with OK and Cancel. True when confirmed.
     virtual bool Question(HWND owner, const std::string& text) = 0;
     // Kind 2: text input (up to 259 characters). True when confirmed with a

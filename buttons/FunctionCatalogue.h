@@ -1,0 +1,85 @@
+// The catalogue of button functions: the label of an assignment, the
+// function menu, turning a menu choice into an assignment, storing it with
+// its rules, and repairing assignments from the sensor's defaults.
+#pragma once
+
+#include "buttons/FunctionIds.h"
+#include "platform/Message.h"
+#include "profile/ProfileRecord.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorla {
+
+// What the catalogue needs to know of the configuration and the sensor.
+struct CatalogueConfig {
+    bool menuDB = false;          // MenuDB: double clicks offered
+    bool menuRate = false;        // MenuRate: report-rate switch offered
+    bool modeSwitch = false;      // MDSW: mode switch offered
+    bool fw15 = false;            // FW == 15: gun presets
+    uint32_t customKeyCode = 0;   // CustomkeyCode
+    uint32_t showEx = 0x10101;    // ShowEx: one byte per mode
+    std::array<uint32_t, 4> exKey{}; // ExKey1..4
+    std::array<uint8_t, 28> snipMenu{}; // SnipMenu bytes
+    int comboRec = 1;             // ComboRec: modifier boxes in the capture dialog
+    std::vector<int> dpiList;     // DPI list of the current sensor (empty: none)
+    KeyAssign defaults[kModeCount][kKeyCount]{}; // default table of the current sensor
+};
+
+// The process-wide catalogue configuration (filled at start-up).
+CatalogueConfig& Catalogue();
+
+// One item of the function menu: 88 bytes when stored.
+struct MenuExItem {
+    uint32_t parent = 0xFF; // index of the parent item, 0xFF at top level
+    uint32_t id = 0;
+    std::string text;       // at most 39 characters
+};
+constexpr size_t kFunctionMenuMax = 50;
+
+// The label of an assignment; empty for an unknown function.
+std::string AssignmentText(const KeyAssign& key);
+
+// The menu for the current profile (its mode decides the gun and extended
+// items). At most 50 items: top-level items first, then the media, DPI and
+// sniper sub-lists.
+std::vector<MenuExItem> BuildFunctionMenu(const ProfileFile* current);
+// The counting form: the number of top-level items.
+int CountFunctionMenu(const ProfileFile* current);
+
+// The dialogs a menu choice may open; the assignment page provides them and
+// tests script them. Each returns false when cancelled.
+class AssignmentDialogs {
+public:
+    virtual ~AssignmentDialogs() = default;
+    virtual bool PickMacro(HWND owner, uint32_t& macroId) = 0;
+    virtual bool CaptureCombo(HWND owner, const std::string& prompt, bool modifierBoxes, uint32_t& result) = 0;
+    virtual bool FireKey(HWND owner, const KeyAssign& current, uint8_t& key, uint8_t& speed, uint8_t& count) = 0;
+    // `parameter` packed as the gun function keeps it; `threeClick` goes to
+    // bit 1 of the profile's gun options.
+    virtual bool GunPreset(HWND owner, const KeyAssign& current, uint32_t& parameter, bool& threeClick) = 0;
+    // The user agreed to go to the macro page (no macros yet).
+    virtual void OpenMacroPage() = 0;
+};
+
+enum class StoreResult { Stored, Refused, Nothing };
+
+// A menu choice for button `button` (0..9) of the current mode: opens what
+// the function needs, then stores it. Returns what happened.
+StoreResult SelectionToAssignment(HWND owner, ProfileFile* current, uint32_t id, int button,
+                                  AssignmentDialogs& dialogs);
+
+// Stores an assignment with the left-button guard and the mode-switch rule.
+StoreResult StoreAssignment(HWND owner, ProfileFile& profile, int button, KeyAssign assignment);
+
+// Replaces every entry of the mode whose label is empty with its default.
+void RepairAssignments(ProfileFile& profile, int mode);
+
+// Replaces every macro entry whose macro is gone with its default; returns
+// whether anything changed.
+bool ResetDeletedMacroKeys(ProfileFile& profile);
+
+} // namespace vorla

@@ -1,0 +1,94 @@
+#include "macro/MacroFile.h"
+
+#include "app/Log.h"
+#include "base/FileIo.h"
+#include "macro/MacroCodec.h"
+#include "macro/MacroList.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace vorla {
+
+MacroFileResult ReadMacroFile(const std::string& path, int msKeyMask, MacroRecord& out, int& error) {
+    error = 0;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        error = errno;
+        return MacroFileResult::OpenFailed;
+    }
+    uint8_t bytes[kMacroRecordSize];
+    const size_t n = std::fread(bytes, 1, sizeof bytes, f);
+    if (n != sizeof bytes) error = std::ferror(f) ? errno : 0;
+    std::fclose(f);
+    if (n != sizeof bytes) return MacroFileResult::ReadFailed;
+    for (uint8_t& b : bytes) b = UnscrambleByte(b);
+    MacroRecord r = DecodeMacro(bytes);
+    if (r.dwMagicNumber != MacroMagic) return MacroFileResult::NotAMacro;
+    if (CheckSupportedKeys(r, msKeyMask)) return MacroFileResult::Unsupported;
+    r.Macro_Buffer_ID = 0;
+    out = r;
+    return MacroFileResult::Ok;
+}
+
+std::string MacroFileMessage(MacroFileResult result, int error) {
+    char buf[96];
+    switch (result) {
+    case MacroFileResult::Ok: return {};
+    case MacroFileResult::OpenFailed:
+        std::snprintf(buf, sizeof buf, "Open macro file failed. error=0x%x", unsigned(error));
+        return buf;
+    case MacroFileResult::ReadFailed:
+        std::snprintf(buf, sizeof buf, "Read macro file failed. error=0x%x", unsigned(error));
+        return buf;
+    case MacroFileResult::NotAMacro: return "This is not a valid macro file.";
+    case MacroFileResult::Unsupported: return "This macro contains unsupported key.";
+    }
+    return {};
+}
+
+bool MakeSureFolderExist(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) return true;
+    const std::string dir = path.substr(0, slash);
+    std::string sofar;
+    size_t pos = 0;
+    while (pos <= dir.size()) {
+        const size_t next = dir.find('/', pos);
+        const std::string part = dir.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
+        sofar += part;
+        if (!sofar.empty()) {
+            std::error_code ec;
+            if (!std::filesystem::is_directory(sofar, ec)) {
+                std::filesystem::create_directory(sofar, ec);
+                if (ec) {
+                    LogPrint("MakeSureFolderExist: create dir %s, err=0x%x", sofar.c_str(), unsigned(ec.value()));
+                    return false;
+                }
+            }
+        }
+        if (next == std::string::npos) break;
+        sofar += '/';
+        pos = next + 1;
+    }
+    return true;
+}
+
+bool WriteMacroFile(const std::string& path, MacroRecord& record, int& error) {
+    record.dwDirty &= ~(kMacroDirtyEvents | kMacroDirtyRepeat);
+    uint8_t bytes[kMacroRecordSize];
+    EncodeMacro(record, bytes);
+    for (uint8_t& b : bytes) b = ScrambleByte(b);
+    WriteResult result = WriteFileAtomically(path, bytes, sizeof bytes, error);
+    if (result == WriteResult::CreateFailed && error == ENOENT) {
+        MakeSureFolderExist(path);
+        result = WriteFileAtomically(path, bytes, sizeof bytes, error);
+    }
+    if (result == WriteResult::CreateFailed) LogPrint("MyCreateFile: %s, error=0x%x", path.c_str(), unsigned(error));
+    return result == WriteResult::Ok;
+}
+
+} // namespace vorla

@@ -1,0 +1,520 @@
+#include "macro/MacroLibrary.h"
+
+#include "app/Log.h"
+#include "app/TextTable.h"
+#include "base/Utf.h"
+#include "macro/MacroCodec.h"
+#include "macro/MacroFile.h"
+#include "macro/MacroList.h"
+#include "macro/MacroNames.h"
+#include "platform/UserDialogs.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace vorla {
+
+namespace {
+
+constexpr const char* kMckFilter = "mck(*.mck)|*.mck|";
+
+bool Hidden(const std::string& name) { return !name.empty() && (name[0] == '.' || name[0] == '$'); }
+
+std::string Format(const char* fmt, unsigned a) {
+    char buf[160];
+    std::snprintf(buf, sizeof buf, fmt, a);
+    return buf;
+}
+
+std::string LowerExt(const std::string& name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos) return {};
+    std::string ext = name.substr(dot + 1);
+    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+// Copies without replacing an existing target; creates missing folders once.
+bool MyCopyFile(const std::string& src, const std::string& dst, int& error) {
+    std::error_code ec;
+    fs::copy_file(src, dst, fs::copy_options::none, ec);
+    if (ec && ec == std::errc::no_such_file_or_directory && fs::exists(src)) {
+        MakeSureFolderExist(dst);
+        ec.clear();
+        fs::copy_file(src, dst, fs::copy_options::none, ec);
+    }
+    error = ec.value();
+    if (ec) LogPrint("MyCopyFile: %s, error=0x%x", src.c_str(), unsigned(error));
+    return !ec;
+}
+
+} // namespace
+
+MacroLibrary::MacroLibrary(const std::string& dataFolder, LibraryOptions options)
+    : m_root(dataFolder + "Mac"), m_options(options) {}
+
+bool MacroLibrary::IsFolder(TreeItem item) const {
+    const TreeNode* n = m_tree.Node(item);
+    return n && n->leafOrFolder == NodeKind::Folder;
+}
+
+MacroRecord* MacroLibrary::RecordOf(TreeItem item) const {
+    const TreeNode* n = m_tree.Node(item);
+    if (!n || n->leafOrFolder != NodeKind::Leaf) return nullptr;
+    return MacroList().FindById(n->data);
+}
+
+std::string MacroLibrary::PicturePath(const std::string& parentFolder, const std::string& name) const {
+    return parentFolder + "/" + name + "/" + name + ".png";
+}
+
+bool MacroLibrary::ScanFolder(const std::string& folder, bool recurse, const ScanContext& ctx) {
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return true; // a folder that cannot be listed counts as scanned
+    for (const fs::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (Hidden(name)) continue;
+        std::error_code dirEc;
+        if (entry.is_directory(dirEc)) {
+            if (!ctx.folders || !recurse) continue;
+            ScanContext inner = ctx;
+            if (ctx.tree) {
+                const std::string picture = PicturePath(folder, name);
+                inner.parent = ctx.tree->InsertItem(ctx.parent, NodeKind::Folder, false,
+                                                    fs::exists(picture) ? picture : std::string(), name, 0);
+                if (inner.parent == kTreeNone) continue; // deeper than the tree takes
+            }
+            if (!ScanFolder(folder + "/" + name, true, inner)) return false;
+            continue;
+        }
+        MacroRecord record{};
+        int error = 0;
+        if (ReadMacroFile(entry.path().string(), m_options.msKeyMask, record, error) != MacroFileResult::Ok)
+            continue;
+        if (ctx.newIds) {
+            record.dwID = MakeNewMacroId();
+            record.dwDirty |= kMacroDirtyRepeat;
+        }
+        if (ctx.addToList) MacroList().Add(record);
+        if (ctx.tree) ctx.tree->InsertItem(ctx.parent, NodeKind::Leaf, false, "", FileTitle(name), record.dwID);
+    }
+    return true;
+}
+
+void MacroLibrary::LoadMacroList() {
+    ScanContext ctx;
+    ctx.folders = m_options.folders;
+    ctx.addToList = true;
+    ScanFolder(m_root, true, ctx);
+}
+
+void MacroLibrary::FillTree() {
+    m_tree.DeleteAll();
+    ScanContext ctx;
+    ctx.tree = &m_tree;
+    ctx.folders = m_options.folders;
+    ScanFolder(m_root, true, ctx);
+}
+
+std::string MacroLibrary::FolderPath(TreeItem folder) const {
+    if (folder == kTreeRoot || folder == kTreeNone) return m_root;
+    std::string path;
+    TreeItemToFilePath(folder, path);
+    return path;
+}
+
+bool MacroLibrary::TreeItemToFilePath(TreeItem item, std::string& path) const {
+    if (item == kTreeNone || item == kTreeRoot || !m_tree.Exists(item)) return false;
+    std::vector<TreeItem> chain;
+    for (TreeItem i = item; i != kTreeRoot && i != kTreeNone && chain.size() < 20; i = m_tree.Parent(i))
+        chain.push_back(i);
+    path = m_root;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const TreeNode* n = m_tree.Node(*it);
+        path += "/" + m_tree.ItemText(*it);
+        if (!n || n->leafOrFolder == NodeKind::Leaf) path += ".mck";
+    }
+    return true;
+}
+
+void MacroLibrary::FlushDirtyMacro(TreeItem item) {
+    const TreeNode* node = m_tree.Node(item);
+    if (!node) {
+        LogPrint("Flush_Dirty_Macro: pItem=0x%0x(%s) error", unsigned(item), m_tree.ItemText(item).c_str());
+        return;
+    }
+    if (node->leafOrFolder != NodeKind::Leaf) return;
+    std::string path;
+    if (!TreeItemToFilePath(item, path)) {
+        LogPrint("Flush_Dirty_Macro: TreeItem_To_FilePath failed");
+        return;
+    }
+    MacroRecord* record = MacroList().FindById(node->data);
+    if (!record || !(record->dwDirty & (kMacroDirtyEvents | kMacroDirtyRepeat))) return;
+    int error = 0;
+    if (!WriteMacroFile(path, *record, error))
+        LogPrint("Flush_Dirty_Macro: WriteFile err=0x%x, %s", unsigned(error), path.c_str());
+}
+
+bool MacroLibrary::NameTakenUnder(TreeItem parent, const std::string& name, TreeItem except) const {
+    for (TreeItem child : m_tree.Children(parent))
+        if (child != except && SameName(m_tree.ItemText(child), name)) return true;
+    return false;
+}
+
+MacroRecord* MacroLibrary::AddMacro(const MacroRecord& record) {
+    if (record.dwMagicNumber != MacroMagic) {
+        LogPrint("Add_Macro: FAILED, dwMagicNumber=0x%x", record.dwMagicNumber);
+        return nullptr;
+    }
+    MacroRecord copy = record;
+    // A name from a file may hold anything: it must stay a plain file name.
+    const std::string base = Utf8Left(SafeFileName(MacroName(record)), 39);
+    std::string name = base;
+    for (int n = 2; NameTakenUnder(kTreeRoot, name); ++n) {
+        const std::string suffix = " (" + std::to_string(n) + ")";
+        name = Utf8Left(base, 39 - suffix.size()) + suffix;
+        if (n > 9999) {
+            Dialogs().Message(m_owner, Text("tc_macro_msg8") + ":  " + base);
+            return nullptr;
+        }
+    }
+    SetMacroName(copy, name);
+    copy.Macro_Buffer_ID = 0;
+    copy.dwDirty = kMacroDirtyEvents | kMacroDirtyRepeat;
+    const TreeItem item = m_tree.InsertItem(kTreeRoot, NodeKind::Leaf, false, "", name, copy.dwID);
+    if (item == kTreeNone) return nullptr;
+    MacroRecord* stored = MacroList().Add(copy);
+    FlushDirtyMacro(item);
+    return stored;
+}
+
+uint32_t MacroLibrary::MenuSetFor(TreeItem hit) const {
+    if (hit == kTreeNone) return m_options.folders ? 0x313 : 0x11;
+    return IsFolder(hit) ? 0x337 : 0x2C;
+}
+
+void MacroLibrary::NewMacro() {
+    if (MacroList().Count() >= kMacroListMax) {
+        Dialogs().Message(m_owner, "The number of macro is up to the maximum");
+        return;
+    }
+    const TreeItem sel = m_tree.Selected();
+    TreeItem parent = kTreeRoot;
+    if (sel != kTreeNone) {
+        if (!IsFolder(sel)) return;
+        parent = sel;
+    }
+    std::string name;
+    if (!Dialogs().Input(m_owner, Text("tc_macro_msg11"), name)) return;
+    switch (CheckMacroName(name)) {
+    case NameCheck::Empty: return;
+    case NameCheck::Invalid: Dialogs().Message(m_owner, "Invalid file name."); return;
+    case NameCheck::Ok: break;
+    }
+    if (NameTakenUnder(parent, name)) {
+        Dialogs().Message(m_owner, Text("tc_macro_msg8"));
+        return;
+    }
+    m_hooks->ClearEventList();
+    MacroRecord* record = MacroList().Add(NewMacroRecord(name));
+    m_tree.InsertItem(parent, NodeKind::Leaf, true, "", name, record->dwID);
+    m_hooks->ShowMacro(*record, false);
+    record->dwDirty |= kMacroDirtyEvents | kMacroDirtyRepeat;
+    m_hooks->ShowSaveButton(true);
+}
+
+void MacroLibrary::NewFolder() {
+    std::string name;
+    if (!Dialogs().Input(m_owner, Text("tc_macro_msg13"), name) || name.empty()) return;
+    switch (CheckMacroName(name)) {
+    case NameCheck::Empty: return;
+    case NameCheck::Invalid: Dialogs().Message(m_owner, "Invalid file name."); return;
+    case NameCheck::Ok: break;
+    }
+    const TreeItem sel = m_tree.Selected();
+    const TreeItem parent = sel == kTreeNone ? kTreeRoot : sel;
+    if (NameTakenUnder(parent, name)) {
+        Dialogs().Message(m_owner, Text("tc_macro_msg8"));
+        return;
+    }
+    // The tree refuses a folder under a macro or too deep; nothing is made on
+    // disk until the first macro in it is written.
+    m_tree.InsertItem(parent, NodeKind::Folder, true, "", name, 0);
+}
+
+void MacroLibrary::RemoveTreeItems(TreeItem item) {
+    for (const TreeNode& n : m_tree.DeleteItem(item))
+        if (n.leafOrFolder == NodeKind::Leaf) MacroList().RemoveById(n.data);
+}
+
+void MacroLibrary::Rename() {
+    const TreeItem item = m_tree.Selected();
+    if (item == kTreeNone) return;
+    const bool folder = IsFolder(item);
+    std::string name;
+    if (!Dialogs().Input(m_owner, Text(folder ? "tc_macro_msg13" : "tc_macro_msg11"), name)) return;
+    switch (CheckMacroName(name)) {
+    case NameCheck::Empty: return;
+    case NameCheck::Invalid: Dialogs().Message(m_owner, "Invalid file name."); return;
+    case NameCheck::Ok: break;
+    }
+    const TreeItem parent = m_tree.Parent(item);
+    if (NameTakenUnder(parent, name)) { // the item itself counts too
+        Dialogs().Message(m_owner, Text("tc_macro_msg8"));
+        return;
+    }
+    std::string path;
+    if (!TreeItemToFilePath(item, path)) {
+        Dialogs().Message(m_owner, "Rename failed.");
+        return;
+    }
+    const auto slash = path.rfind('/');
+    const std::string folderPart = path.substr(0, slash + 1);
+    const std::string oldName = m_tree.ItemText(item);
+    std::error_code ec;
+
+    if (folder && m_tree.Children(item).empty()) {
+        m_tree.SetItemText(item, name);
+        return;
+    }
+    if (!folder) {
+        MacroRecord* record = RecordOf(item);
+        if (!record) return;
+        SetMacroName(*record, name);
+        FlushDirtyMacro(item);
+        const std::string target = folderPart + name + ".mck";
+        // Another file of that name (one the library does not list) is never replaced.
+        if (fs::exists(target)) ec = std::make_error_code(std::errc::file_exists);
+        else fs::rename(path, target, ec);
+        if (ec) {
+            Dialogs().Message(m_owner, Format("Rename failed. err=0x%x", unsigned(ec.value())));
+            return;
+        }
+        m_tree.SetItemText(item, name);
+        return;
+    }
+
+    // A folder with items: pictures hang on the items, so a folder that shows
+    // any is taken out of the tree and read again after the move.
+    bool pictures = !m_tree.Node(item)->picture.empty();
+    m_tree.WalkChildren(item, [&](TreeItem, TreeNode& n, const std::string&) {
+        if (!n.picture.empty()) pictures = true;
+        return 0;
+    }, true);
+    const std::string oldFolder = folderPart + oldName;
+    if (pictures) {
+        // Removed from the tree only: the macros stay in MacroList.
+        m_tree.DeleteItem(item);
+    }
+    std::error_code picEc;
+    fs::rename(oldFolder + "/" + oldName + ".png", oldFolder + "/" + name + ".png", picEc);
+    const std::string newFolder = folderPart + name;
+    if (fs::exists(newFolder)) ec = std::make_error_code(std::errc::file_exists);
+    else fs::rename(oldFolder, newFolder, ec);
+    if (ec) {
+        Dialogs().Message(m_owner, Format("Rename failed. err=0x%x", unsigned(ec.value())));
+        return;
+    }
+    if (pictures) {
+        const std::string picture = newFolder + "/" + name + ".png";
+        const TreeItem fresh = m_tree.InsertItem(parent, NodeKind::Folder, false,
+                                                 fs::exists(picture) ? picture : std::string(), name, 0);
+        ScanContext ctx;
+        ctx.tree = &m_tree;
+        ctx.parent = fresh;
+        ctx.folders = m_options.folders;
+        if (fresh != kTreeNone) ScanFolder(newFolder, true, ctx);
+    } else {
+        m_tree.SetItemText(item, name);
+    }
+}
+
+bool MacroLibrary::RemoveFolder(const std::string& folder, int& error) {
+    std::error_code ec;
+    std::vector<fs::directory_entry> entries;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+    if (ec) {
+        error = ec.value();
+        return false;
+    }
+    for (const auto& e : entries) {
+        const std::string name = e.path().filename().string();
+        std::error_code dec;
+        if (e.is_directory(dec)) {
+            if (Hidden(name)) continue;
+            if (!RemoveFolder(e.path().string(), error)) return false;
+            continue;
+        }
+        fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, dec);
+        if (!fs::remove(e.path(), dec) || dec) {
+            error = dec ? dec.value() : ENOENT;
+            LogPrint("DeleteFile %s, err=%d", e.path().string().c_str(), error);
+            return false;
+        }
+    }
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add, ec);
+    ec.clear();
+    fs::remove(folder, ec);
+    if (ec) {
+        error = ec.value();
+        return false;
+    }
+    return true;
+}
+
+void MacroLibrary::Delete() {
+    const TreeItem item = m_tree.Selected();
+    const TreeNode* node = m_tree.Node(item);
+    if (item == kTreeNone || !node) {
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "Operation failed, hItem = 0x%x, pItem = 0x%x.", unsigned(item), 0u);
+        Dialogs().Message(m_owner, buf);
+        return;
+    }
+    if (!Dialogs().Question(m_owner, Text("tc_msg6"))) return;
+    std::string path;
+    if (!TreeItemToFilePath(item, path)) {
+        Dialogs().Message(m_owner, "Get file path failed.");
+        return;
+    }
+    const bool folder = node->leafOrFolder == NodeKind::Folder;
+    if (!folder) {
+        MacroList().RemoveById(node->data);
+        m_hooks->ResetDeletedMacroKeys();
+    }
+    RemoveTreeItems(item);
+    m_hooks->ResetDeletedMacroKeys();
+    m_hooks->ClearEventList();
+
+    if (folder) {
+        int error = 0;
+        if (!RemoveFolder(path, error) && error != ENOENT)
+            Dialogs().Message(m_owner, Format("Remove Directory failed, err = %d.", unsigned(error)));
+        return;
+    }
+    std::error_code ec;
+    fs::remove(path, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) {
+        LogPrint("DeleteFile %s, err=%d", path.c_str(), ec.value());
+        Dialogs().Message(m_owner, Format("Delete File failed, err = %d.", unsigned(ec.value())));
+    }
+}
+
+void MacroLibrary::ImportMacro() {
+    const TreeItem sel = m_tree.Selected();
+    const TreeItem parent = IsFolder(sel) ? sel : kTreeRoot;
+    std::string file;
+    if (!Dialogs().OpenFile(m_owner, kMckFilter, file)) return;
+    const std::string name = Utf8Left(SafeFileName(FileTitle(fs::path(file).filename().string())), 39);
+    if (NameTakenUnder(parent, name)) {
+        Dialogs().Message(m_owner, Text("tc_macro_msg8"));
+        return;
+    }
+    MacroRecord record{};
+    int error = 0;
+    const MacroFileResult result = ReadMacroFile(file, m_options.msKeyMask, record, error);
+    if (result != MacroFileResult::Ok) {
+        Dialogs().Message(m_owner, MacroFileMessage(result, error));
+        return;
+    }
+    SetMacroName(record, name);
+    record.dwID = MakeNewMacroId();
+    MacroRecord* stored = MacroList().Add(record);
+    const TreeItem item = m_tree.InsertItem(parent, NodeKind::Leaf, true, "", name, stored->dwID);
+    m_hooks->ClearEventList();
+    m_hooks->ShowMacro(*stored, true);
+    stored->dwDirty |= kMacroDirtyEvents | kMacroDirtyRepeat;
+    FlushDirtyMacro(item);
+    m_hooks->ShowSaveButton(false);
+}
+
+void MacroLibrary::ExportMacro() {
+    const TreeItem item = m_tree.Selected();
+    MacroRecord* record = RecordOf(item);
+    std::string path;
+    if (!record || !TreeItemToFilePath(item, path)) return;
+    const std::string defaultName = Utf8Left(MacroName(*record) + ".mck", 39);
+    std::string target;
+    if (!Dialogs().SaveFile(m_owner, kMckFilter, defaultName, target)) return;
+    std::error_code ec;
+    fs::copy_file(path, target, fs::copy_options::overwrite_existing, ec);
+    if (ec) LogPrint("ExportMacro: copy file err=0x%x", unsigned(ec.value()));
+}
+
+bool MacroLibrary::CopyTree(const std::string& source, const std::string& target) {
+    std::error_code ec;
+    for (fs::directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code dec;
+        if (it->is_directory(dec)) {
+            if (!Hidden(name)) CopyTree(it->path().string(), target + "/" + name);
+            continue;
+        }
+        const std::string ext = LowerExt(name);
+        if (ext != "mck" && ext != "png") continue;
+        int error = 0;
+        const std::string dst = target + "/" + FileTitle(name) + "." + ext;
+        if (!MyCopyFile(it->path().string(), dst, error) && error != int(std::errc::file_exists))
+            LogPrint("MyCopyFile err=0x%x. src=%s", unsigned(error), it->path().string().c_str());
+    }
+    return true;
+}
+
+void MacroLibrary::ExportFolder() {
+    const TreeItem sel = m_tree.Selected();
+    if (sel != kTreeNone && !IsFolder(sel)) return;
+    std::string target;
+    if (!Dialogs().BrowseFolder(m_owner, "", target)) return;
+    const std::string source = FolderPath(sel);
+    const std::string name = fs::path(source).filename().string();
+    CopyTree(source, (target.empty() || target.back() != '/' ? target + "/" : target) + name);
+}
+
+void MacroLibrary::ImportFolder() {
+    const TreeItem sel = m_tree.Selected();
+    if (sel != kTreeNone && !IsFolder(sel)) return;
+    std::string source;
+    if (!Dialogs().BrowseFolder(m_owner, "", source)) return;
+    while (source.size() > 1 && source.back() == '/') source.pop_back();
+    const auto slash = source.rfind('/');
+    if (slash == std::string::npos) return;
+    const std::string name = SafeFileName(source.substr(slash + 1));
+    const TreeItem parent = sel == kTreeNone ? kTreeRoot : sel;
+    if (NameTakenUnder(parent, name)) {
+        Dialogs().Message(m_owner, Text("tc_macro_msg8"));
+        return;
+    }
+    const std::string folder = FolderPath(parent) + "/" + name;
+    CopyTree(source, folder);
+    const std::string picture = folder + "/" + name + ".png";
+    const TreeItem item = m_tree.InsertItem(parent, NodeKind::Folder, true,
+                                            fs::exists(picture) ? picture : std::string(), name, 0);
+    if (item == kTreeNone) return;
+    ScanContext ctx;
+    ctx.tree = &m_tree;
+    ctx.parent = item;
+    ctx.newIds = true;
+    ctx.folders = m_options.folders;
+    ctx.addToList = true;
+    ScanFolder(folder, true, ctx);
+    m_tree.WalkChildren(item, [&](TreeItem child, TreeNode&, const std::string&) {
+        FlushDirtyMacro(child);
+        return 0;
+    }, true);
+}
+
+void MacroLibrary::Save() {
+    const TreeItem item = m_tree.Selected();
+    if (!RecordOf(item)) return;
+    FlushDirtyMacro(item);
+    m_hooks->ShowSaveButton(false);
+}
+
+} // namespace vorla

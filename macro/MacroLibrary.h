@@ -1,0 +1,114 @@
+// The macro library: a folder tree under DataFolder/Mac with one .mck file
+// per macro, shown in the macro page's tree. Every operation works on the
+// tree (a TreeModel the skinned tree control draws) and on the disk
+// together, and keeps MacroList in step.
+#pragma once
+
+#include "macro/MacroRecord.h"
+#include "macro/TreeModel.h"
+#include "platform/Message.h"
+
+#include <cstdint>
+#include <string>
+
+namespace vorla {
+
+// What the library asks of the macro page it sits on.
+class MacroPageHooks {
+public:
+    virtual ~MacroPageHooks() = default;
+    virtual void ClearEventList() {}
+    // Shows the record's repeat settings (and, with `events`, its events).
+    virtual void ShowMacro(MacroRecord& /*record*/, bool /*events*/) {}
+    virtual void ShowSaveButton(bool /*show*/) {}
+    // Resets every button assignment whose macro no longer exists and
+    // refreshes the button page (only once the page is known).
+    virtual void ResetDeletedMacroKeys() {}
+};
+
+// Popup-menu command ids of the macro page.
+enum MacroMenuId : uint32_t {
+    kMenuNewMacro = 0x1,
+    kMenuNewFolder = 0x2,
+    kMenuDelete = 0x4,
+    kMenuExportMacro = 0x8,
+    kMenuImportMacro = 0x10,
+    kMenuRename = 0x20,
+    kMenuEditEvent = 0x40,
+    kMenuImportFolder = 0x100,
+    kMenuExportFolder = 0x200,
+    kMenuDeleteEvent = 0x400,
+};
+
+struct LibraryOptions {
+    bool folders = false; // MacroDir: sub-folders are used
+    int msKeyMask = 0;    // MacroHasMsKey
+};
+
+class MacroLibrary {
+public:
+    MacroLibrary(const std::string& dataFolder, LibraryOptions options);
+
+    // DataFolder + "Mac" (no trailing slash).
+    const std::string& Root() const { return m_root; }
+    TreeModel& Tree() { return m_tree; }
+    const LibraryOptions& Options() const { return m_options; }
+    void SetHooks(MacroPageHooks* hooks) { m_hooks = hooks ? hooks : &m_noHooks; }
+    void SetOwner(HWND owner) { m_owner = owner; }
+
+    struct ScanContext {
+        TreeModel* tree = nullptr;
+        TreeItem parent = kTreeRoot;
+        bool newIds = false;
+        bool folders = false;
+        bool addToList = false;
+    };
+    // Reads one library folder (path without trailing slash).
+    bool ScanFolder(const std::string& folder, bool recurse, const ScanContext& ctx);
+
+    // Start-up: every macro of the library into MacroList (no tree).
+    void LoadMacroList();
+    // Page creation: the tree from the library (MacroList unchanged).
+    void FillTree();
+
+    bool TreeItemToFilePath(TreeItem item, std::string& path) const;
+    void FlushDirtyMacro(TreeItem item);
+    // Adds a record (with a fresh id already) under the root; a name taken
+    // by a root item gets " (2)", " (3)" ... appended. Returns the stored copy.
+    MacroRecord* AddMacro(const MacroRecord& record);
+
+    // The popup-menu set for a right click on `hit` (kTreeNone: empty space).
+    uint32_t MenuSetFor(TreeItem hit) const;
+
+    // The page's operations, on the tree's selected item.
+    void NewMacro();
+    void NewFolder();
+    void Rename();
+    void Delete();
+    void ImportMacro();
+    void ExportMacro();
+    void ImportFolder();
+    void ExportFolder();
+    void Save();
+
+    // The macro record of a leaf item (by its node data), or null.
+    MacroRecord* RecordOf(TreeItem item) const;
+    bool IsFolder(TreeItem item) const;
+
+private:
+    bool NameTakenUnder(TreeItem parent, const std::string& name, TreeItem except = kTreeNone) const;
+    std::string FolderPath(TreeItem folder) const; // root for kTreeRoot
+    std::string PicturePath(const std::string& parentFolder, const std::string& name) const;
+    void RemoveTreeItems(TreeItem item);
+    bool CopyTree(const std::string& source, const std::string& target);
+    bool RemoveFolder(const std::string& folder, int& error);
+
+    std::string m_root;
+    LibraryOptions m_options;
+    TreeModel m_tree;
+    MacroPageHooks m_noHooks;
+    MacroPageHooks* m_hooks = &m_noHooks;
+    HWND m_owner = nullptr;
+};
+
+} // namespace vorla

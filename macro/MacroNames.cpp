@@ -1,0 +1,45 @@
+#include "macro/MacroNames.h"
+
+#include <cctype>
+
+namespace vorla {
+
+namespace {
+bool IsControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
+} // namespace
+
+NameCheck CheckMacroName(std::string& name) {
+    if (name.empty()) return NameCheck::Empty;
+    for (unsigned char c : name) {
+        if (std::string("/\\?+=-*&%!#").find(char(c)) != std::string::npos || IsControl(c))
+            return NameCheck::Invalid;
+    }
+    const auto dot = name.rfind('.');
+    std::string cut = dot == std::string::npos ? name : name.substr(0, dot);
+    if (cut.empty()) return NameCheck::Empty;
+    if (cut == "." || cut == ".." || cut[0] == '$') return NameCheck::Invalid;
+    name = cut;
+    return NameCheck::Ok;
+}
+
+std::string SafeFileName(const std::string& name) {
+    std::string out;
+    for (unsigned char c : name) out += (c == '/' || c == '\\' || IsControl(c)) ? '_' : char(c);
+    if (out.empty() || out == "." || out == "..") out = "_";
+    return out;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+std::string FileTitle(const std::string& fileName) {
+    const auto dot = fileName.rfind('.');
+    return dot == std::string::npos ? fileName : fileName.substr(0, dot);
+}
+
+} // namespace vorla

@@ -1,0 +1,29 @@
+// Names of macros and folders of the macro library, which become file and
+// folder names on disk.
+#pragma once
+
+#include <string>
+
+namespace vorla {
+
+enum class NameCheck { Ok, Empty, Invalid };
+
+// A name the user typed: empty fails silently; a name holding one of
+// / \ ? + = - * & % ! # or a control character, or that is "." or "..", or
+// begins with "$" (the library never lists such entries) fails with
+// "Invalid file name."; otherwise the name is cut at its last dot.
+NameCheck CheckMacroName(std::string& name);
+
+// A name that came from a file (an imported profile or macro, a folder
+// chosen on disk): separators and control characters become '_', and "."
+// or ".." or an empty name becomes "_", so a path formed from it never
+// leaves its folder.
+std::string SafeFileName(const std::string& name);
+
+// Case-insensitive comparison of two names (ASCII letters fold).
+bool SameName(const std::string& a, const std::string& b);
+
+// The file name up to its last dot.
+std::string FileTitle(const std::string& fileName);
+
+} // namespace vorla

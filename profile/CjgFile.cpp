@@ -1,0 +1,100 @@
+#include "profile/CjgFile.h"
+
+#include "app/Log.h"
+#include "base/FileIo.h"
+#include "macro/MacroCodec.h"
+#include "macro/MacroList.h"
+#include "platform/UserDialogs.h"
+#include "profile/ProfileCodec.h"
+
+namespace vorla {
+
+std::vector<uint8_t> BuildProfileFile(const ProfileFile& profile) {
+    std::vector<uint8_t> bytes(kCjgSize, 0);
+    EncodeProfile(profile, bytes.data());
+    int slot = 0, wanted = 0;
+    for (int m = 0; m < kModeCount; ++m) {
+        for (int k = 0; k < kKeyCount; ++k) {
+            const KeyAssign& key = profile.Keys[m][k];
+            if (FunctionCategory(key.dwFunID) != kCategoryMacro) continue;
+            const MacroRecord* macro = MacroList().FindById(key.dwMacroID);
+            if (!macro) continue;
+            ++wanted;
+            if (slot == kCjgMacroSlots) continue;
+            EncodeMacro(*macro, bytes.data() + kProfileRecordSize + size_t(slot) * kMacroRecordSize);
+            ++slot;
+        }
+    }
+    if (wanted > kCjgMacroSlots)
+        LogPrint("Export profile: %d macro buttons, only the first %d macros are stored", wanted, kCjgMacroSlots);
+    return bytes;
+}
+
+bool WriteProfileFile(const std::string& path, const ProfileFile& profile, int& error) {
+    const std::vector<uint8_t> bytes = BuildProfileFile(profile);
+    return WriteFileAtomically(path, bytes.data(), bytes.size(), error) == WriteResult::Ok;
+}
+
+CjgImportResult ImportProfileFile(const std::string& path, ProfileFile& current, MacroLibrary& library) {
+    std::vector<uint8_t> bytes;
+    int error = 0;
+    if (!ReadFileBytes(path, bytes, kCjgSize, error)) return CjgImportResult::OpenFailed;
+    if (bytes.empty()) return CjgImportResult::ReadFailed;
+    bytes.resize(kCjgSize, 0); // missing bytes count as zero
+
+    ProfileFile incoming = DecodeProfile(bytes.data());
+    if (incoming.dwMagic != ProfileMagic || incoming.dwID == 0) return CjgImportResult::NotAProfile;
+
+    MacroRecord slots[kCjgMacroSlots];
+    for (int s = 0; s < kCjgMacroSlots; ++s)
+        slots[s] = DecodeMacro(bytes.data() + kProfileRecordSize + size_t(s) * kMacroRecordSize);
+
+    for (int m = 0; m < kModeCount; ++m) {
+        for (int k = 0; k < kKeyCount; ++k) {
+            KeyAssign& key = incoming.Keys[m][k];
+            if (FunctionCategory(key.dwFunID) != kCategoryMacro) continue;
+            for (MacroRecord& slot : slots) {
+                // An empty slot is never a macro, whatever the button says.
+                if (slot.dwMagicNumber != MacroMagic || slot.dwID == 0) continue;
+                if (slot.dwID != key.dwMacroID) continue;
+                MacroRecord copy = slot;
+                copy.dwID = MakeNewMacroId();
+                copy.Macro_Buffer_ID = 0;
+                MacroRecord* added = library.AddMacro(copy);
+                if (!added) return CjgImportResult::MacroRefused;
+                key.dwMacroID = added->dwID;
+                break;
+            }
+        }
+    }
+    incoming.dwID = current.dwID;
+    current = incoming;
+    return CjgImportResult::Ok;
+}
+
+bool ExportProfileWithDialog(HWND owner, const ProfileFile& profile) {
+    std::string path;
+    if (!Dialogs().SaveFile(owner, kCjgFilter, "*.cjg", path)) return false;
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".cjg") != 0) path += ".cjg";
+    int error = 0;
+    if (!WriteProfileFile(path, profile, error)) {
+        Dialogs().Message(owner, "Create profile failed.");
+        return false;
+    }
+    return true;
+}
+
+bool ImportProfileWithDialog(HWND owner, ProfileFile& current, MacroLibrary& library) {
+    std::string path;
+    if (!Dialogs().OpenFile(owner, kCjgFilter, path)) return false;
+    switch (ImportProfileFile(path, current, library)) {
+    case CjgImportResult::Ok: return true;
+    case CjgImportResult::OpenFailed: Dialogs().Message(owner, "Open macro file failed"); return false;
+    case CjgImportResult::ReadFailed: Dialogs().Message(owner, "Open profile failed."); return false;
+    case CjgImportResult::NotAProfile: Dialogs().Message(owner, "This is not a valid profile"); return false;
+    case CjgImportResult::MacroRefused: return false;
+    }
+    return false;
+}
+
+} // namespace vorla
