@@ -8,7 +8,7 @@ namespace vorla {
 
 QImage LoadSkinImage(const std::string& path) {
     QImage image;
-    if (!image.load(QString::fromStdString(path))) return QImage();
+    if (path.empty() || !image.load(QString::fromStdString(path))) return QImage();
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
