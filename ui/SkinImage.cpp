@@ -1,14 +1,30 @@
 #include "ui/SkinImage.h"
 
 #include <QBitmap>
+#include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 #include <QRegion>
 
 namespace vorla {
 
+namespace {
+// Skins are often made where file names ignore case ("Check_nr.png" for
+// "check_nr.png"): when the exact name is missing, a file whose name differs
+// only in case is taken.
+QString FindIgnoringCase(const QString& path) {
+    if (QFileInfo::exists(path)) return path;
+    const QFileInfo info(path);
+    const QDir dir = info.dir();
+    for (const QString& name : dir.entryList(QDir::Files))
+        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0) return dir.filePath(name);
+    return path;
+}
+} // namespace
+
 QImage LoadSkinImage(const std::string& path) {
     QImage image;
-    if (path.empty() || !image.load(QString::fromStdString(path))) return QImage();
+    if (path.empty() || !image.load(FindIgnoringCase(QString::fromStdString(path)))) return QImage();
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/Message.h"
+#include "resources/MenuExItem.h"
 
 #include <QColor>
 #include <QPoint>
@@ -17,15 +18,6 @@
 class QWidget;
 
 namespace vorla {
-
-constexpr uint8_t kMenuTopLevel = 255;
-constexpr int kMenuTextMax = 39;
-
-struct MenuExItem {
-    uint8_t parent = kMenuTopLevel; // index of the item that opens this one's sub-menu, 255 = top level
-    uint32_t id = 0;
-    std::string text; // at most 39 characters are shown
-};
 
 // Whether popup menus are available (always, with the menu of our own).
 bool MenuExLoaded();
