@@ -31,6 +31,7 @@ struct UiTheme {
     QColor listBackground{0, 0, 0};                // LstBox_bkg_clr
     QColor listItem{0, 0, 0};                      // LstBox_item_clr
     QColor macFrame{100, 100, 100};                // clrMacFrame
+    QColor edit{20, 20, 20};                       // clrEdit
     QRect subDlg = RectLTRB(38, 92, 950, 592);     // rcSubDlg
     int uiDebug = 0;                               // UIDebug
     int btnTips = 0;                               // BtnTips
