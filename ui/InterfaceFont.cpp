@@ -44,6 +44,10 @@ void RemoveInterfaceFont() {
 
 bool HasInterfaceFont() { return g_hasFont; }
 
+QStringList InterfaceFontFamilies() {
+    return g_fontId >= 0 ? QFontDatabase::applicationFontFamilies(g_fontId) : QStringList();
+}
+
 QFont UiFont() { return g_hasFont ? g_interfaceFont : DialogFont(); }
 
 QFont DialogFont(int cellHeight, int weight) {

@@ -6,6 +6,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace vorla {
 
@@ -17,6 +18,8 @@ bool CreateInterfaceFont(const QString& fontName);
 // At exit: removes the added font file again (nothing to do when none).
 void RemoveInterfaceFont();
 bool HasInterfaceFont();
+// The font families the added file brought (empty when none is added).
+QStringList InterfaceFontFamilies();
 
 // The interface font when it exists, else DialogFont().
 QFont UiFont();

@@ -32,7 +32,7 @@ struct MenuSession {
 
     bool HasChildren(int index) const {
         for (const MenuExItem& it : items)
-            if (it.parent == index) return true;
+            if (it.parent == uint32_t(index)) return true;
         return false;
     }
 };
@@ -62,7 +62,7 @@ public:
         setMouseTracking(true);
         setFont(UiFont());
         for (int i = 0; i < int(m_session->items.size()); ++i)
-            if (m_session->items[size_t(i)].parent == parentIndex) m_rows.push_back(i);
+            if (m_session->items[size_t(i)].parent == uint32_t(parentIndex)) m_rows.push_back(i);
         resize(m_session->width, std::max(1, int(m_rows.size())) * m_session->itemHeight);
     }
     ~MenuPopup() override {
