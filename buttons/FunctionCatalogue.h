@@ -6,6 +6,7 @@
 #include "buttons/FunctionIds.h"
 #include "platform/Message.h"
 #include "profile/ProfileRecord.h"
+#include "resources/MenuExItem.h"
 
 #include <array>
 #include <cstdint>
@@ -32,12 +33,6 @@ struct CatalogueConfig {
 // The process-wide catalogue configuration (filled at start-up).
 CatalogueConfig& Catalogue();
 
-// One item of the function menu: 88 bytes when stored.
-struct MenuExItem {
-    uint32_t parent = 0xFF; // index of the parent item, 0xFF at top level
-    uint32_t id = 0;
-    std::string text;       // at most 39 characters
-};
 constexpr size_t kFunctionMenuMax = 50;
 
 // The label of an assignment; empty for an unknown function.

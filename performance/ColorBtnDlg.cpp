@@ -1,0 +1,45 @@
+#include "performance/ColorBtnDlg.h"
+
+#include "ui/MessageMap.h"
+#include "ui/SystemColorDialog.h"
+#include "ui/UiTheme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vorla {
+
+CColorBtnDlg::CColorBtnDlg(QWidget* parent) : QWidget(parent) { resize(28, 28); }
+
+void CColorBtnDlg::SetSelected(bool on) {
+    if (m_selected == on) return;
+    m_selected = on;
+    update();
+}
+
+void CColorBtnDlg::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(18, 18, 18));
+    p.fillRect(rect().adjusted(3, 3, -3, -3), m_color);
+    if (m_selected) {
+        p.setPen(m_frameColor);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void CColorBtnDlg::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    PostMessage(ParentHwnd(this), WM_COLORBTN_CLICK, m_selected ? 0 : 1, LPARAM(m_index));
+}
+
+void CColorBtnDlg::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || !m_dblClickDialog) return;
+    QColor c = m_color;
+    if (!ChooseSystemColor(this, c)) return;
+    m_color = c;
+    update();
+    PostMessage(ParentHwnd(this), WM_COLOR_CHANGED, WPARAM(ToColorRef(c)), LPARAM(m_index));
+}
+
+} // namespace vorla

@@ -1,0 +1,40 @@
+// A palette button of the colour picker: a colour square in a dark rim, with
+// a frame while selected. A press posts WM_COLORBTN_CLICK to the parent
+// (wParam 1 when it was not selected, else 0; lParam its index); a double
+// click may open the system colour dialog and then posts WM_COLOR_CHANGED.
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace vorla {
+
+class CColorBtnDlg : public QWidget {
+    Q_OBJECT
+public:
+    explicit CColorBtnDlg(QWidget* parent = nullptr);
+
+    void SetDoubleClickDialog(bool on) { m_dblClickDialog = on; }
+    void SetColor(const QColor& c) { m_color = c; update(); }
+    QColor Color() const { return m_color; }
+    void SetSelected(bool on);
+    bool Selected() const { return m_selected; }
+    void SetFrameColor(const QColor& c) { m_frameColor = c; update(); }
+    void SetIndex(int index) { m_index = index; }
+    int Index() const { return m_index; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    bool m_dblClickDialog = true;
+    QColor m_color{0, 255, 0};
+    bool m_selected = false;
+    QColor m_frameColor{150, 150, 150};
+    QColor m_secondColor{0, 255, 0}; // kept, not drawn
+    int m_index = 0;
+};
+
+} // namespace vorla

@@ -1,0 +1,37 @@
+#include "performance/ColorDlg.h"
+
+#include "performance/PickClrDlg.h"
+#include "ui/MessageMap.h"
+#include "ui/SystemColorDialog.h"
+#include "ui/UiTheme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vorla {
+
+CColorDlg::CColorDlg(QWidget* parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
+
+void CColorDlg::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), m_color);
+}
+
+void CColorDlg::mousePressEvent(QMouseEvent* e) { e->accept(); }
+
+void CColorDlg::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton || m_readOnly) return;
+    QColor chosen = m_color;
+    if (m_freeChoice) {
+        if (!ChooseSystemColor(this, chosen)) return;
+    } else {
+        CPickClrDlg picker(window());
+        if (picker.exec() != QDialog::Accepted) return;
+        chosen = picker.Result();
+    }
+    m_color = chosen;
+    update();
+    PostMessage(ParentHwnd(this), WM_COLOR_CHANGED, WPARAM(ToColorRef(chosen)), LPARAM(m_index));
+}
+
+} // namespace vorla

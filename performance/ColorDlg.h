@@ -1,0 +1,36 @@
+// The colour swatch of a DPI level: a square filled with the level's
+// colour. A click opens the system colour dialog (free choice) or the
+// skinned picker; on OK the swatch takes the colour and posts
+// WM_COLOR_CHANGED to its parent (wParam colour, lParam the level index).
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace vorla {
+
+class CColorDlg : public QWidget {
+    Q_OBJECT
+public:
+    explicit CColorDlg(QWidget* parent = nullptr);
+
+    void SetColor(const QColor& c) { m_color = c; update(); }
+    QColor Color() const { return m_color; }
+    void SetIndex(int index) { m_index = index; }
+    int Index() const { return m_index; }
+    void SetReadOnly(int readOnly) { m_readOnly = readOnly; }
+    void SetFreeChoice(int freeChoice) { m_freeChoice = freeChoice; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QColor m_color{255, 255, 255};
+    int m_index = -1;
+    int m_readOnly = 0;
+    int m_freeChoice = 1;
+};
+
+} // namespace vorla

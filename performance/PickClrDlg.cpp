@@ -1,0 +1,114 @@
+#include "performance/PickClrDlg.h"
+
+#include "app/TextTable.h"
+#include "performance/ColorBtnDlg.h"
+#include "resources/SkinFolder.h"
+#include "ui/InterfaceFont.h"
+#include "ui/SkinImage.h"
+#include "ui/UiTheme.h"
+#include "ui/WindowDrag.h"
+#include "ui/controls/PngBtn.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace vorla {
+
+struct CPickClrDlg::Drag {
+    WindowDrag drag;
+};
+
+VORLA_BEGIN_MESSAGE_MAP(CPickClrDlg)
+    VORLA_ON_MESSAGE(WM_COLORBTN_CLICK, OnColorBtnClick)
+VORLA_END_MESSAGE_MAP()
+
+QColor CPickClrDlg::PaletteColor(int index) {
+    static const QColor palette[7] = {QColor(255, 0, 0),   QColor(0, 0, 255),   QColor(0, 255, 0),
+                                      QColor(0, 255, 255), QColor(255, 0, 255), QColor(255, 255, 0),
+                                      QColor(255, 255, 255)};
+    return index >= 0 && index < 7 ? palette[index] : QColor();
+}
+
+CPickClrDlg::CPickClrDlg(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), MessageWindow<CPickClrDlg>(this), m_drag(new Drag) {
+    setFont(DialogFont());
+    m_background = LoadSkinImage(SkinPath("msg_nr.png"));
+    if (m_background.isNull()) return;
+    const int w = m_background.width(), h = m_background.height();
+    setFixedSize(w, h);
+    if (owner) move(owner->window()->frameGeometry().center() - QPoint(w / 2, h / 2));
+
+    m_close = NewSmallPngButton(this, "exit_nr.png", "exit_ov.png", "exit_ov.png", RectLTRB(w - 42, 10, w - 22, 32),
+                                &m_background);
+    if (m_close) connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
+    const std::string& ok = Text("tc_ok");
+    m_ok = NewSmallPngButton(this, "btn_nr.png", "btn_ov.png", "btn_ov.png", RectLTRB(w - 129, h - 47, w - 99, h - 15),
+                             &m_background, nullptr, QString::fromStdString(ok.empty() ? std::string("OK") : ok));
+    if (m_ok) connect(m_ok, &QAbstractButton::clicked, this, &CPickClrDlg::OnOk);
+
+    for (int i = 0; i < 7; ++i) {
+        auto* b = new CColorBtnDlg(this);
+        b->setGeometry(RectLTRB(100 + 48 * i, 90, 128 + 48 * i, 118));
+        b->SetColor(PaletteColor(i));
+        b->SetIndex(i);
+        b->SetDoubleClickDialog(false);
+        b->SetFrameColor(QColor(250, 250, 250));
+        b->show();
+        m_palette[i] = b;
+    }
+    m_palette[0]->SetSelected(true);
+}
+
+CPickClrDlg::~CPickClrDlg() = default;
+
+int CPickClrDlg::exec() {
+    if (!Ready()) {
+        setResult(QDialog::Rejected);
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+LRESULT CPickClrDlg::OnColorBtnClick(WPARAM, LPARAM lParam) {
+    for (CColorBtnDlg* b : m_palette)
+        if (b) b->SetSelected(false);
+    if (lParam >= 0 && lParam < 7 && m_palette[lParam]) m_palette[lParam]->SetSelected(true);
+    return 0;
+}
+
+void CPickClrDlg::OnOk() {
+    for (CColorBtnDlg* b : m_palette) {
+        if (b && b->Selected()) {
+            m_result = b->Color();
+            break;
+        }
+    }
+    accept();
+}
+
+void CPickClrDlg::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!m_background.isNull()) p.drawImage(rect(), m_background);
+    p.setFont(font());
+    p.setPen(Theme().txt);
+    p.drawText(RectLTRB(12, 9, 112, 29), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);
+    if (!m_message.isEmpty())
+        p.drawText(RectLTRB(110, 98, 510, 118), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_message);
+}
+
+void CPickClrDlg::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1) return; // the help key is swallowed
+    QDialog::keyPressEvent(e);
+}
+
+void CPickClrDlg::mousePressEvent(QMouseEvent* e) {
+    if (!m_drag->drag.Press(this, e)) QDialog::mousePressEvent(e);
+}
+void CPickClrDlg::mouseMoveEvent(QMouseEvent* e) {
+    if (!m_drag->drag.Move(this, e)) QDialog::mouseMoveEvent(e);
+}
+void CPickClrDlg::mouseReleaseEvent(QMouseEvent* e) {
+    if (!m_drag->drag.Release(e)) QDialog::mouseReleaseEvent(e);
+}
+
+} // namespace vorla

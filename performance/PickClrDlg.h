@@ -1,0 +1,60 @@
+// The skinned colour picker: seven palette colours on the message-box
+// background, one of them selected; OK returns the selected colour.
+#pragma once
+
+#include "ui/MessageMap.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <memory>
+
+namespace vorla {
+
+class CColorBtnDlg;
+class CPngBtn;
+
+class CPickClrDlg : public QDialog, public MessageWindow<CPickClrDlg> {
+    Q_OBJECT
+    VORLA_DECLARE_MESSAGE_MAP(CPickClrDlg)
+public:
+    explicit CPickClrDlg(QWidget* owner);
+    ~CPickClrDlg() override;
+
+    // Ends at once as cancelled when the background picture is missing.
+    int exec() override;
+    bool Ready() const { return !m_background.isNull(); }
+
+    void SetTitle(const QString& title) { m_title = title; update(); }
+    void SetMessage(const QString& text) { m_message = text; update(); }
+    QColor Result() const { return m_result; }
+
+    // The palette, in order: red, blue, green, cyan, magenta, yellow, white.
+    static QColor PaletteColor(int index);
+
+    CColorBtnDlg* PaletteButton(int index) const { return index >= 0 && index < 7 ? m_palette[index] : nullptr; }
+    CPngBtn* OkButton() const { return m_ok; }
+    CPngBtn* CloseButton() const { return m_close; }
+
+    LRESULT OnColorBtnClick(WPARAM wParam, LPARAM lParam);
+    void OnOk();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QImage m_background;
+    QString m_title, m_message;
+    QColor m_result{255, 0, 0};
+    CColorBtnDlg* m_palette[7] = {};
+    CPngBtn* m_ok = nullptr;
+    CPngBtn* m_close = nullptr;
+    struct Drag;
+    std::unique_ptr<Drag> m_drag;
+};
+
+} // namespace vorla

@@ -1,0 +1,70 @@
+// A real message window for widget tests: it records every message its
+// table routes to it, in order, once the queued events have run.
+#pragma once
+
+#include "ui/MessageMap.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QWidget>
+
+#include <vector>
+
+class MessageRecorder : public QWidget, public vorla::MessageWindow<MessageRecorder> {
+    VORLA_DECLARE_MESSAGE_MAP(MessageRecorder)
+public:
+    explicit MessageRecorder(QWidget* parent = nullptr)
+        : QWidget(parent), vorla::MessageWindow<MessageRecorder>(this) {
+        resize(1000, 700);
+    }
+
+    vorla::LRESULT Record(vorla::WPARAM w, vorla::LPARAM l) {
+        got.push_back(vorla::Message{m_current, w, l});
+        return 0;
+    }
+
+    // Runs the queued messages and returns everything received so far.
+    const std::vector<vorla::Message>& Messages() {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents();
+        return got;
+    }
+    void Clear() {
+        QCoreApplication::sendPostedEvents();
+        got.clear();
+    }
+
+    std::vector<vorla::Message> got;
+    vorla::UINT m_current = 0;
+
+protected:
+    // The table cannot tell which of several ids it matched, so every entry
+    // goes through its own small trampoline that sets the id first.
+    template <vorla::UINT Id>
+    vorla::LRESULT On(vorla::WPARAM w, vorla::LPARAM l) {
+        m_current = Id;
+        return Record(w, l);
+    }
+};
+
+inline VORLA_BEGIN_MESSAGE_MAP(MessageRecorder)
+    VORLA_ON_MESSAGE(vorla::WM_SLIDERBAR_SET, On<vorla::WM_SLIDERBAR_SET>)
+    VORLA_ON_MESSAGE(vorla::WM_SLIDERBAR_MOVE, On<vorla::WM_SLIDERBAR_MOVE>) // also WM_HSLIDERBAR_SET
+    VORLA_ON_MESSAGE(vorla::WM_HSLIDERBAR_MOVE, On<vorla::WM_HSLIDERBAR_MOVE>)
+    VORLA_ON_MESSAGE(vorla::WM_TREE_CLICK, On<vorla::WM_TREE_CLICK>)
+    VORLA_ON_MESSAGE(vorla::WM_TREE_DBLCLK, On<vorla::WM_TREE_DBLCLK>)
+    VORLA_ON_MESSAGE(vorla::WM_TREE_RCLICK, On<vorla::WM_TREE_RCLICK>)
+    VORLA_ON_MESSAGE(vorla::WM_MENU_COMMAND, On<vorla::WM_MENU_COMMAND>)
+    VORLA_ON_MESSAGE(vorla::WM_COLOR_CHANGED, On<vorla::WM_COLOR_CHANGED>)
+    VORLA_ON_MESSAGE(vorla::WM_COLORBTN_CLICK, On<vorla::WM_COLORBTN_CLICK>)
+VORLA_END_MESSAGE_MAP()
+
+// Mouse events sent straight to a widget, in its own coordinates.
+inline void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                  : type == QEvent::MouseMove        ? Qt::MouseButtons(Qt::LeftButton)
+                                                                     : Qt::MouseButtons(button);
+    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : button,
+                  held, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}

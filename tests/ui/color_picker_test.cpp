@@ -1,0 +1,205 @@
+// The colour swatch, the skinned picker and its palette buttons: read-only
+// swatches, picker selection and its result, cancelling, the system colour
+// dialog, and the messages each posts.
+#include "performance/ColorBtnDlg.h"
+#include "performance/ColorDlg.h"
+#include "performance/PickClrDlg.h"
+
+#include "MessageRecorder.h"
+#include "MsgSkin.h"
+#include "ui/controls/PngBtn.h"
+
+#include <QColorDialog>
+#include <QTimer>
+#include <QtTest>
+
+using namespace vorla;
+
+namespace {
+
+// Acts on the next modal dialog of type D once the event loop runs.
+template <class D>
+void WhenModal(std::function<void(D*)> act, bool* seen = nullptr) {
+    QTimer::singleShot(0, [act, seen] {
+        auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
+        if (seen) *seen = dlg != nullptr;
+        if (dlg) act(dlg);
+    });
+}
+
+void ClickSwatch(CColorDlg& swatch) {
+    QTest::mouseClick(&swatch, Qt::LeftButton, {}, QPoint(5, 5));
+}
+
+} // namespace
+
+class ColorPickerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void readOnlySwatchIgnoresClicks() {
+        TestSkin skin;
+        AddDialogPictures(skin);
+        MessageRecorder page;
+        CColorDlg swatch(&page);
+        swatch.setGeometry(10, 10, 20, 20);
+        swatch.SetColor(Qt::red);
+        swatch.SetIndex(2);
+        swatch.SetReadOnly(1);
+        for (int free : {0, 1}) {
+            swatch.SetFreeChoice(free);
+            ClickSwatch(swatch); // no dialog may open: a modal one would hang here
+        }
+        QCOMPARE(swatch.Color(), QColor(Qt::red));
+        QVERIFY(page.Messages().empty());
+    }
+
+    void pickerOpensWithRedAndOkKeepsIt() {
+        TestSkin skin;
+        AddDialogPictures(skin);
+        MessageRecorder page;
+        CColorDlg swatch(&page);
+        swatch.setGeometry(10, 10, 20, 20);
+        swatch.SetColor(Qt::blue);
+        swatch.SetIndex(3);
+        swatch.SetFreeChoice(0);
+        bool seen = false;
+        WhenModal<CPickClrDlg>(
+            [](CPickClrDlg* d) {
+                QVERIFY(d->PaletteButton(0)->Selected());
+                for (int i = 1; i < 7; ++i) QVERIFY(!d->PaletteButton(i)->Selected());
+                d->OkButton()->click();
+            },
+            &seen);
+        ClickSwatch(swatch);
+        QVERIFY(seen);
+        QCOMPARE(swatch.Color(), QColor(255, 0, 0));
+        const auto got = page.Messages();
+        QCOMPARE(got.size(), size_t(1));
+        QCOMPARE(got[0].id, WM_COLOR_CHANGED);
+        QCOMPARE(got[0].wParam, WPARAM(0x0000FF));
+        QCOMPARE(got[0].lParam, LPARAM(3));
+    }
+
+    void choosingYellowThenCancelChangesNothing() {
+        TestSkin skin;
+        AddDialogPictures(skin);
+        MessageRecorder page;
+        CColorDlg swatch(&page);
+        swatch.setGeometry(10, 10, 20, 20);
+        swatch.SetColor(Qt::blue);
+        swatch.SetFreeChoice(0);
+        WhenModal<CPickClrDlg>([](CPickClrDlg* d) {
+            QTest::mouseClick(d->PaletteButton(5), Qt::LeftButton, {}, QPoint(14, 14));
+            QCoreApplication::sendPostedEvents();
+            QVERIFY(d->PaletteButton(5)->Selected());
+            d->CloseButton()->click();
+        });
+        ClickSwatch(swatch);
+        QCOMPARE(swatch.Color(), QColor(Qt::blue));
+        QVERIFY(page.Messages().empty());
+
+        WhenModal<CPickClrDlg>([](CPickClrDlg* d) {
+            QTest::mouseClick(d->PaletteButton(5), Qt::LeftButton, {}, QPoint(14, 14));
+            QCoreApplication::sendPostedEvents();
+            d->OkButton()->click();
+        });
+        ClickSwatch(swatch);
+        QCOMPARE(swatch.Color(), QColor(255, 255, 0));
+        QCOMPARE(page.Messages().size(), size_t(1));
+        QCOMPARE(page.got[0].wParam, WPARAM(0x00FFFF));
+    }
+
+    void pickerSelectionFollowsEveryClick() {
+        TestSkin skin;
+        AddDialogPictures(skin);
+        CPickClrDlg picker(nullptr);
+        QVERIFY(picker.Ready());
+        const QColor palette[7] = {Qt::red, Qt::blue, Qt::green, Qt::cyan, Qt::magenta, Qt::yellow, Qt::white};
+        for (int i = 0; i < 7; ++i) {
+            CColorBtnDlg* b = picker.PaletteButton(i);
+            QCOMPARE(b->Color(), palette[i]);
+            QCOMPARE(b->geometry(), QRect(100 + 48 * i, 90, 28, 28));
+        }
+        picker.show();
+        QTest::mouseClick(picker.PaletteButton(2), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(picker.PaletteButton(2), Qt::LeftButton, {}, QPoint(5, 5)); // no deselect
+        // A double click selects and opens nothing (the picker's buttons have no dialog).
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                               QEvent::MouseButtonRelease})
+            SendMouse(picker.PaletteButton(4), t, QPoint(5, 5));
+        QCoreApplication::sendPostedEvents();
+        for (int i = 0; i < 7; ++i) QCOMPARE(picker.PaletteButton(i)->Selected(), i == 4);
+        QVERIFY(QApplication::activeModalWidget() == nullptr || QApplication::activeModalWidget() == &picker);
+        picker.OkButton()->click();
+        QCOMPARE(picker.Result(), QColor(Qt::magenta));
+    }
+
+    void missingPickerBackgroundCancels() {
+        TestSkin skin;
+        AddDialogPictures(skin);
+        QFile::remove(QString::fromStdString(skin.Path("msg_nr.png")));
+        MessageRecorder page;
+        CColorDlg swatch(&page);
+        swatch.setGeometry(0, 0, 20, 20);
+        swatch.SetColor(Qt::green);
+        swatch.SetFreeChoice(0);
+        ClickSwatch(swatch); // the picker ends at once
+        QCOMPARE(swatch.Color(), QColor(Qt::green));
+        QVERIFY(page.Messages().empty());
+    }
+
+    void freeChoiceUsesTheSystemColourDialog() {
+        TestSkin skin;
+        MessageRecorder page;
+        CColorDlg swatch(&page);
+        swatch.setGeometry(0, 0, 20, 20);
+        swatch.SetColor(QColor(10, 20, 30));
+        swatch.SetIndex(0);
+        QColor startedWith;
+        QTimer::singleShot(0, [&] {
+            auto* d = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            QVERIFY(d);
+            startedWith = d->currentColor();
+            d->setCurrentColor(QColor(1, 2, 3));
+            d->accept();
+        });
+        ClickSwatch(swatch);
+        QCOMPARE(startedWith, QColor(10, 20, 30));
+        QCOMPARE(swatch.Color(), QColor(1, 2, 3));
+        QCOMPARE(page.Messages().size(), size_t(1));
+        QCOMPARE(page.got[0].wParam, WPARAM(0x030201));
+
+        QTimer::singleShot(0, [] { qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject(); });
+        ClickSwatch(swatch);
+        QCOMPARE(swatch.Color(), QColor(1, 2, 3));
+        QCOMPARE(page.Messages().size(), size_t(1));
+    }
+
+    void paletteButtonPaintsAndPosts() {
+        MessageRecorder parent;
+        CColorBtnDlg b(&parent);
+        b.setGeometry(0, 0, 28, 28);
+        b.SetColor(QColor(0, 0, 255));
+        b.SetIndex(6);
+        QImage shot = b.grab().toImage();
+        QCOMPARE(QColor(shot.pixel(1, 1)), QColor(18, 18, 18));
+        QCOMPARE(QColor(shot.pixel(3, 3)), QColor(0, 0, 255));
+        b.SetSelected(true);
+        shot = b.grab().toImage();
+        QCOMPARE(QColor(shot.pixel(0, 10)), QColor(150, 150, 150));
+        QCOMPARE(QColor(shot.pixel(1, 10)), QColor(18, 18, 18));
+
+        QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(5, 5));
+        b.SetSelected(false);
+        QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(5, 5));
+        const auto got = parent.Messages();
+        QCOMPARE(got.size(), size_t(2));
+        QCOMPARE(got[0].id, WM_COLORBTN_CLICK);
+        QCOMPARE(got[0].wParam, WPARAM(0)); // was selected
+        QCOMPARE(got[1].wParam, WPARAM(1));
+        QCOMPARE(got[1].lParam, LPARAM(6));
+    }
+};
+
+QTEST_MAIN(ColorPickerTest)
+#include "color_picker_test.moc"

@@ -1,0 +1,60 @@
+#include "ui/SkinImage.h"
+
+#include <QBitmap>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QRegion>
+
+namespace vorla {
+
+namespace {
+// Skins are often made where file names ignore case ("Check_nr.png" for
+// "check_nr.png"): when the exact name is missing, a file whose name differs
+// only in case is taken.
+QString FindIgnoringCase(const QString& path) {
+    if (QFileInfo::exists(path)) return path;
+    const QFileInfo info(path);
+    const QDir dir = info.dir();
+    for (const QString& name : dir.entryList(QDir::Files))
+        if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0) return dir.filePath(name);
+    return path;
+}
+} // namespace
+
+QImage LoadSkinImage(const std::string& path) {
+    QImage image;
+    if (path.empty() || !image.load(FindIgnoringCase(QString::fromStdString(path)))) return QImage();
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage BackgroundPiece(const QImage& background, const QRect& rect) {
+    if (background.isNull() || rect.isEmpty()) return QImage();
+    QImage piece(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    piece.fill(Qt::transparent);
+    QPainter p(&piece);
+    p.drawImage(QPoint(0, 0), background, rect);
+    return piece;
+}
+
+QImage PageBackground(const QImage& own, const QImage& mainBackground, const QRect& pageArea) {
+    if (own.width() > 0) return own;
+    return BackgroundPiece(mainBackground, pageArea);
+}
+
+QRegion OpaqueRegion(const QImage& picture) {
+    if (picture.isNull()) return QRegion();
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage mask(argb.size(), QImage::Format_MonoLSB);
+    mask.setColor(0, qRgb(255, 255, 255));
+    mask.setColor(1, qRgb(0, 0, 0));
+    mask.fill(0);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(line[x]) != 0) mask.setPixel(x, y, 1);
+    }
+    return QRegion(QBitmap::fromImage(mask));
+}
+
+} // namespace vorla

@@ -1,0 +1,26 @@
+// Skin pictures: loading (a missing or unreadable file gives a null image,
+// whose width reads as 0), pieces of a background, the page-background rule.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+#include <QRegion>
+
+#include <string>
+
+namespace vorla {
+
+QImage LoadSkinImage(const std::string& path);
+
+// The part of `background` under `rect` (its own size; outside parts stay
+// transparent). Null when there is no background.
+QImage BackgroundPiece(const QImage& background, const QRect& rect);
+
+// A page's background: its own picture, or, when that has zero width, the
+// part of the main window's background under the page area.
+QImage PageBackground(const QImage& own, const QImage& mainBackground, const QRect& pageArea);
+
+// The window shape of a picture: every pixel whose alpha is not 0.
+QRegion OpaqueRegion(const QImage& picture);
+
+} // namespace vorla

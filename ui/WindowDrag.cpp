@@ -1,0 +1,27 @@
+#include "ui/WindowDrag.h"
+
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace vorla {
+
+bool WindowDrag::Press(QWidget* window, QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return false;
+    m_active = true;
+    m_offset = e->globalPosition().toPoint() - window->window()->frameGeometry().topLeft();
+    return true;
+}
+
+bool WindowDrag::Move(QWidget* window, QMouseEvent* e) {
+    if (!m_active || !(e->buttons() & Qt::LeftButton)) return false;
+    window->window()->move(e->globalPosition().toPoint() - m_offset);
+    return true;
+}
+
+bool WindowDrag::Release(QMouseEvent* e) {
+    if (!m_active || e->button() != Qt::LeftButton) return false;
+    m_active = false;
+    return true;
+}
+
+} // namespace vorla

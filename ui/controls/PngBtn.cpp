@@ -1,0 +1,263 @@
+#include "ui/controls/PngBtn.h"
+
+#include "platform/UserDialogs.h"
+#include "resources/SkinFolder.h"
+#include "ui/InterfaceFont.h"
+#include "ui/SkinImage.h"
+#include "ui/UiTheme.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vorla {
+
+CPngBtn::CPngBtn(QWidget* parent) : QAbstractButton(parent) {
+    setMouseTracking(true);
+    setFont(UiFont());
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void CPngBtn::SetPictures(const QImage& normal, const QImage& hover, const QImage& pressed) {
+    m_normal = normal;
+    m_hover = hover;
+    m_pressed = pressed;
+    update();
+}
+
+void CPngBtn::SetHighlight(bool on) {
+    if (m_highlightOn == on) return;
+    m_highlightOn = on;
+    update();
+}
+
+void CPngBtn::SetIcon(const QImage& icon, int offset) {
+    m_icon = icon;
+    m_iconOffset = offset;
+    update();
+}
+
+void CPngBtn::SetText(const QString& text, int offset) {
+    m_text = text;
+    m_textOffset = offset;
+    update();
+}
+
+void CPngBtn::SetTextColors(const QColor& normal, const QColor& hover, const QColor& pressed) {
+    m_txtNormal = normal;
+    m_txtHover = hover;
+    m_txtPressed = pressed;
+    update();
+}
+
+void CPngBtn::SetChecked(bool checked) {
+    if (m_checked == checked) return;
+    m_checked = checked;
+    update();
+}
+
+void CPngBtn::SetTooltip(const QString& text) { setToolTip(text); }
+
+void CPngBtn::MakeShaped(const QImage& picture) {
+    setMask(OpaqueRegion(picture));
+    m_shaped = true;
+}
+
+QSize CPngBtn::sizeHint() const { return m_normal.isNull() ? QSize(20, 20) : m_normal.size(); }
+
+CPngBtn::Look CPngBtn::CurrentLook() const {
+    if (m_checked) {
+        if (m_type == Toggle && !isEnabled()) return Look::Disabled;
+        return Look::Pressed;
+    }
+    if (m_type == PushButton && isDown()) return Look::Pressed;
+    if (m_hovering) return Look::Hover;
+    if (!isEnabled()) return Look::Disabled;
+    return m_highlightOn ? Look::Highlight : Look::Normal;
+}
+
+QColor CPngBtn::CurrentTextColor() const {
+    switch (CurrentLook()) {
+    case Look::Pressed: return m_txtPressed;
+    case Look::Hover: return m_txtHover;
+    default: return m_txtNormal;
+    }
+}
+
+bool CPngBtn::Shifted() const {
+    if (!m_pressOffset) return false;
+    if (m_checked && m_type == Toggle) return isEnabled();
+    return m_type == PushButton && isDown() && !m_checked;
+}
+
+void CPngBtn::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    if (!m_background.isNull()) p.drawImage(QPoint(0, 0), m_background);
+
+    const Look look = CurrentLook();
+    const QImage* picture = &m_normal;
+    switch (look) {
+    case Look::Pressed: picture = &m_pressed; break;
+    case Look::Hover: picture = &m_hover; break;
+    case Look::Disabled: picture = &m_disabled; break;
+    case Look::Highlight: picture = &m_highlight; break;
+    case Look::Normal: break;
+    }
+    const int shift = Shifted() ? 1 : 0;
+    const QSize size = m_normal.isNull() ? this->size() : m_normal.size();
+    if (!picture->isNull()) p.drawImage(QRect(QPoint(-shift, shift), size), *picture);
+
+    // Text and icon move while the button is held down with press offset on.
+    const int held = (m_pressOffset && isDown()) ? 1 : 0;
+    if (m_type == PushButton && !m_icon.isNull())
+        p.drawImage(QPoint(m_iconOffset - held, (height() - m_icon.height()) / 2 + held), m_icon);
+
+    if (!m_text.isEmpty()) {
+        QRect r = m_textRect.isNull() ? rect() : m_textRect;
+        r.setLeft(r.left() + m_textOffset);
+        r.translate(-held, held);
+        int flags = m_textFormat;
+        if (flags < 0) flags = Qt::AlignVCenter | Qt::TextSingleLine | (m_textOffset < 1 ? Qt::AlignHCenter : Qt::AlignLeft);
+        p.setFont(font());
+        p.setPen(CurrentTextColor());
+        const QString shown = (flags & Qt::TextWordWrap) ? m_text : fontMetrics().elidedText(m_text, Qt::ElideRight, r.width());
+        p.drawText(r, flags, shown);
+    }
+    if (m_uiDebug) {
+        p.setPen(DebugFrameColor());
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void CPngBtn::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && m_type == Toggle && m_autoToggle) {
+        m_checked = !m_checked;
+        update();
+    }
+    QAbstractButton::mousePressEvent(e);
+}
+
+void CPngBtn::mouseMoveEvent(QMouseEvent* e) {
+    if (!m_hovering && rect().contains(e->position().toPoint())) {
+        m_hovering = true;
+        update();
+    }
+    QAbstractButton::mouseMoveEvent(e);
+}
+
+void CPngBtn::enterEvent(QEnterEvent* e) {
+    if (!m_hovering) {
+        m_hovering = true;
+        update();
+    }
+    QAbstractButton::enterEvent(e);
+}
+
+void CPngBtn::leaveEvent(QEvent* e) {
+    if (m_hovering) {
+        m_hovering = false;
+        update();
+    }
+    QAbstractButton::leaveEvent(e);
+}
+
+void CPngBtn::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::EnabledChange && !isEnabled()) m_hovering = false;
+    QAbstractButton::changeEvent(e);
+}
+
+// ---------------------------------------------------------------------------
+// Factories
+// ---------------------------------------------------------------------------
+
+namespace {
+
+struct Pictures {
+    QImage nr, ov, dn;
+};
+
+// Loads the three pictures; on the first with zero width shows the factory's
+// box (when `factory` is given) and returns false.
+bool LoadThree(const char* factory, const std::string& nr, const std::string& ov, const std::string& dn,
+               Pictures& out) {
+    const std::string paths[3] = {nr, ov, dn};
+    QImage images[3];
+    for (int i = 0; i < 3; ++i) images[i] = LoadSkinImage(paths[i]);
+    for (int i = 0; i < 3; ++i) {
+        if (images[i].width() == 0) {
+            if (factory) Dialogs().SystemBox(MissingImageText(factory, BareFileName(paths[i])), kWarrningCaption);
+            return false;
+        }
+    }
+    out = Pictures{images[0], images[1], images[2]};
+    return true;
+}
+
+void Cut(Pictures& p, const QRect* source) {
+    if (!source || source->isEmpty()) return;
+    p.nr = p.nr.copy(*source);
+    p.ov = p.ov.copy(*source);
+    p.dn = p.dn.copy(*source);
+}
+
+CPngBtn* Make(QWidget* parent, const Pictures& p, const QPoint& pos, const QString& text) {
+    auto* b = new CPngBtn(parent);
+    b->SetPictures(p.nr, p.ov, p.dn);
+    b->SetDisabledPicture(p.nr);
+    const UiTheme& t = Theme();
+    b->SetTextColors(t.btnTxtNr, t.btnTxtOv, t.btnTxtDn);
+    b->SetUiDebug(t.uiDebug);
+    b->setGeometry(QRect(pos, p.nr.size()));
+    if (!text.isEmpty()) {
+        b->SetText(text);
+        if (t.btnTips) b->SetTooltip(text);
+    }
+    b->show();
+    return b;
+}
+
+} // namespace
+
+CPngBtn* NewSmallPngButton(NaviFolder, QWidget* parent, const std::string& nr, const std::string& ov,
+                           const std::string& dn, const QRect& rect, const QImage* background, const QString& text) {
+    Pictures p;
+    if (!LoadThree("NewSmallPngButton", NaviSkinPath(nr), NaviSkinPath(ov), NaviSkinPath(dn), p)) return nullptr;
+    CPngBtn* b = Make(parent, p, rect.topLeft(), text);
+    b->SetType(CPngBtn::Toggle);
+    if (background) b->SetBackground(BackgroundPiece(*background, rect));
+    return b;
+}
+
+CPngBtn* NewSmallPngButton(QWidget* parent, const std::string& nr, const std::string& ov, const std::string& dn,
+                           const QRect& rect, const QImage* background, const QRect* source, const QString& text) {
+    Pictures p;
+    if (!LoadThree("NewSmallPngButton", SkinPath(nr), SkinPath(ov), SkinPath(dn), p)) return nullptr;
+    Cut(p, source);
+    CPngBtn* b = Make(parent, p, rect.topLeft(), text);
+    if (background) b->SetBackground(BackgroundPiece(*background, rect));
+    return b;
+}
+
+CPngBtn* NewSmallPngButton3(QWidget* parent, const std::string& nr, const std::string& ov, const std::string& dn,
+                            const QPoint& pos, const QImage* background, const QPoint* bgPoint, const QRect* source,
+                            CPngBtn::Type type, const QString& text) {
+    Pictures p;
+    if (!LoadThree("NewSmallPngButton3", SkinPath(nr), SkinPath(ov), SkinPath(dn), p)) return nullptr;
+    Cut(p, source);
+    CPngBtn* b = Make(parent, p, pos, text);
+    b->SetType(type);
+    if (background) b->SetBackground(BackgroundPiece(*background, QRect(bgPoint ? *bgPoint : pos, p.nr.size())));
+    return b;
+}
+
+CPngBtn* NewPngButtonFromPaths(QWidget* parent, const std::string& nrPath, const std::string& ovPath,
+                               const std::string& dnPath, const QPoint& pos, const QImage* background) {
+    Pictures p;
+    if (!LoadThree(nullptr, nrPath, ovPath, dnPath, p)) return nullptr;
+    CPngBtn* b = Make(parent, p, pos, QString());
+    b->SetType(CPngBtn::Toggle);
+    if (background) b->SetBackground(BackgroundPiece(*background, QRect(pos, p.nr.size())));
+    return b;
+}
+
+} // namespace vorla

@@ -1,0 +1,114 @@
+#include "ui/controls/PngHSliderEx.h"
+
+#include "platform/UserDialogs.h"
+#include "resources/SkinFolder.h"
+#include "ui/MessageMap.h"
+#include "ui/SkinImage.h"
+
+namespace vorla {
+
+namespace {
+int g_lastMove = -1; // one last changing value for all two-thumb sliders
+}
+
+CPngHSliderEx::CPngHSliderEx(CPngHSliderBarEx* bar, const QImage& picture, int number, int ownerId)
+    : SliderThumbBase(bar, picture, number, ownerId), m_hbar(bar) {}
+
+void CPngHSliderEx::ResetLastMove() { g_lastMove = -1; }
+
+static LPARAM ThumbParam(int number, int id) { return LPARAM((uint32_t(number) << 16) | (uint32_t(id) & 0xFFFF)); }
+
+void CPngHSliderEx::PostSet(int value) {
+    m_hbar->update();
+    PostMessage(HwndOf(m_hbar->Owner()), WM_HSLIDERBAR_SET, WPARAM(value), ThumbParam(m_number, m_ownerId));
+}
+
+void CPngHSliderEx::PostMove(int value) {
+    if (value == g_lastMove) return;
+    g_lastMove = value;
+    QWidget* target = m_moveTarget ? m_moveTarget : m_hbar->Owner();
+    PostMessage(HwndOf(target), WM_HSLIDERBAR_MOVE, WPARAM(value), ThumbParam(m_number, m_ownerId));
+}
+
+void CPngHSliderEx::Released(int step) { m_hbar->ThumbReleased(step, m_number); }
+
+CPngHSliderBarEx::CPngHSliderBarEx(QWidget* parent, const QRect& rect, int id, const QImage& background,
+                                   const QImage& track, const QImage& fill, int trackOffset, const QImage& thumb1,
+                                   const QImage& thumb2, int thumbOffset)
+    : SliderBarBase(parent, rect, background, track, fill, trackOffset), m_id(id) {
+    if (thumb1.isNull() || thumb2.isNull()) return;
+    m_thumb2 = new CPngHSliderEx(this, thumb2, 2, id);
+    m_thumb1 = new CPngHSliderEx(this, thumb1, 1, id); // created last: drawn above thumb 2
+    for (CPngHSliderEx* t : {m_thumb1, m_thumb2}) {
+        t->SetCrossPosition(thumbOffset >= 0 ? thumbOffset : (rect.height() - t->height()) / 2);
+    }
+    m_thumb1->show();
+    m_thumb2->hide();
+}
+
+void CPngHSliderBarEx::SetIndependent(bool on) {
+    m_independent = on;
+    if (!Valid()) return;
+    if (!on) m_thumb2->SetStep(m_thumb1->Step(), false);
+    m_thumb2->setVisible(on);
+    update();
+}
+
+void CPngHSliderBarEx::SetValues(const int* values, int count) {
+    if (!Valid()) return;
+    m_thumb1->SetValueTable(values, count);
+    m_thumb2->SetValueTable(values, count);
+}
+
+void CPngHSliderBarEx::SetScalePositions(const int* positions, int count) {
+    if (!Valid()) return;
+    m_thumb1->SetScalePositions(positions, count);
+    m_thumb2->SetScalePositions(positions, count);
+}
+
+void CPngHSliderBarEx::SetMoveTarget(QWidget* target) {
+    if (!Valid()) return;
+    m_thumb1->SetMoveTarget(target);
+    m_thumb2->SetMoveTarget(target);
+}
+
+void CPngHSliderBarEx::TrackClicked(const QPoint& at) {
+    if (!Valid()) return;
+    const int step = StepFromPixel(m_thumb1->Scale(), at.x(), width());
+    if (m_independent) {
+        (at.y() >= height() / 2 ? m_thumb2 : m_thumb1)->SetStep(step, true);
+        return;
+    }
+    m_thumb1->SetStep(step, true);
+    m_thumb2->SetStep(step, true);
+}
+
+void CPngHSliderBarEx::ThumbReleased(int step, int number) {
+    if (m_independent || !Valid()) return;
+    (number == 1 ? m_thumb2 : m_thumb1)->SetStep(step, true);
+}
+
+CPngHSliderBarEx* NewSmallPngHSliderBarEx(QWidget* parent, const QRect& rect, int id, const QImage* pageBackground,
+                                          int barY, int thumbY, const std::string& thumb1Name,
+                                          const std::string& thumb2Name) {
+    const std::string trackPath = SkinPath("dpi-bar.png");
+    const QImage track = LoadSkinImage(trackPath);
+    if (track.width() == 0) {
+        Dialogs().SystemBox(MissingImageText("NewSmallPngHSliderBarEx", BareFileName(trackPath)), kWarrningCaption);
+        return nullptr;
+    }
+    const QImage fill = LoadSkinImage(SkinPath("dpi-bar-ov.png"));
+    const QImage thumb1 = LoadSkinImage(SkinPath(thumb1Name));
+    const QImage thumb2 = LoadSkinImage(SkinPath(thumb2Name));
+    if (thumb1.width() == 0 || thumb2.width() == 0) {
+        Dialogs().SystemBox("Create slider failed", kWarrningCaption);
+        return nullptr;
+    }
+    const QImage piece = pageBackground ? BackgroundPiece(*pageBackground, rect) : QImage();
+    auto* bar = new CPngHSliderBarEx(parent, rect, id, piece, track, fill, barY, thumb1, thumb2,
+                                     thumbY != 0 ? thumbY : -1);
+    bar->show();
+    return bar;
+}
+
+} // namespace vorla
