@@ -1,53 +1,56 @@
 #include "app/qt/VorlaApp.h"
 
 #include "app/Log.h"
+#include "config/AppConfig.h"
 #include "platform/KnownFolders.h"
-#include "platform/RecordingDialogs.h"
 #include "platform/UserDialogs.h"
+#include "profile/StateFiles.h"
+#include "resources/SkinFolder.h"
+#include "ui/InterfaceFont.h"
+#include "ui/main/ConfigTheme.h"
+#include "ui/main/VorlaDlg.h"
+
+#include <QSessionManager>
 
 #include <cstdio>
 
 namespace vorla {
 
-namespace {
-
-// Until the window's own message boxes are part of the program, the boxes
-// start-up shows are collected and written to the terminal, so none is lost.
-void ReportBoxes(const RecordingDialogs& dialogs) {
-    for (const RecordedBox& box : dialogs.Boxes())
-        std::fprintf(stderr, "vorla: [%s] %s\n", box.caption.c_str(), box.text.c_str());
+CVorlaApp::CVorlaApp(int& argc, char** argv) : QApplication(argc, argv) {
+    setQuitOnLastWindowClosed(false); // the window may live hidden in the tray
 }
 
-} // namespace
-
-CVorlaApp::CVorlaApp(int& argc, char** argv) : QApplication(argc, argv) {}
-
 int CVorlaApp::Run() {
-    RecordingDialogs dialogs;
-    SetDialogs(&dialogs);
-
-    const AppStartup::Result result = m_startup.Run(ExecutableFolder());
-    ReportBoxes(dialogs);
+    SetDialogs(&m_dialogs);
     int status = 0;
-    switch (result) {
+    switch (m_startup.Run(ExecutableFolder())) {
     case AppStartup::Result::ConfigFailed:
         status = 1;
         break;
     case AppStartup::Result::AlreadyRunning:
-        std::fprintf(stderr, "vorla: another instance is running; it was asked to show its window\n");
+        std::fprintf(stderr, "vorla: already running; its window was asked to come to the front\n");
         break;
-    case AppStartup::Result::OpenWindow:
+    case AppStartup::Result::OpenWindow: {
+        SetSkinAppFolder(AppFolder());
+        ApplyConfigTheme();
+        CreateInterfaceFont(QString::fromStdString(Config().FontName));
+        // When the session ends, the macros are kept in mac.dct.
+        connect(this, &QGuiApplication::commitDataRequest, this,
+                [](QSessionManager&) { SaveMacroSnapshot(DataFolder()); });
         m_mainWindowReached = true;
-        LogPrint("Main window not built yet");
-        std::fprintf(stderr,
-                     "vorla: start-up complete (configuration, texts, data folder %s, single instance);\n"
-                     "vorla: the main window is not part of this build yet, so the program ends here\n",
-                     DataFolder().c_str());
+        CVorlaDlg window;
+        window.exec();
         break;
     }
-    m_startup.Exit();
+    }
+    ExitInstance();
     SetDialogs(nullptr);
     return status;
+}
+
+void CVorlaApp::ExitInstance() {
+    m_startup.Exit();
+    if (m_mainWindowReached && !Config().FontName.empty()) RemoveInterfaceFont();
 }
 
 } // namespace vorla

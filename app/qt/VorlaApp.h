@@ -1,8 +1,9 @@
-// The application object: runs start-up, then the main window, then the
-// exit steps. The process lives as long as the main window.
+// The application object: runs start-up, then the main window as a modal
+// dialog, then the exit steps. The process lives as long as the main window.
 #pragma once
 
 #include "app/Startup.h"
+#include "ui/dialogs/QtUserDialogs.h"
 
 #include <QApplication>
 
@@ -16,6 +17,9 @@ public:
     int Run();
 
 private:
+    void ExitInstance();
+
+    QtUserDialogs m_dialogs;
     AppStartup m_startup;
     bool m_mainWindowReached = false;
 };

@@ -1,0 +1,48 @@
+// The write thread of Apply: writes a profile to the mouse while the
+// progress dialog runs, moves its bar and closes it at the end, and shows
+// the failure box itself.
+//
+// One write at a time: the progress dialog cannot be closed while the write
+// runs (its close button is disabled), and Apply waits for the thread to end
+// before it returns, so neither a second Apply nor a restore of defaults can
+// start a write while one runs. While it waits, the window thread goes on
+// handling posted messages (the failure box of the thread needs it) but no
+// user input.
+#pragma once
+
+#include "platform/Message.h"
+#include "profile/ProfileRecord.h"
+
+#include <atomic>
+#include <thread>
+
+namespace vorla {
+
+class CUSBDriver;
+
+class ApplyWriter {
+public:
+    ApplyWriter() = default;
+    ~ApplyWriter();
+    ApplyWriter(const ApplyWriter&) = delete;
+    ApplyWriter& operator=(const ApplyWriter&) = delete;
+
+    // Starts the write thread. The caller keeps `profile` and `driver`
+    // untouched until Wait() has returned.
+    void Start(ProfileFile* profile, HWND progress, CUSBDriver* driver);
+
+    // Handles posted messages (no user input) until the thread has ended,
+    // then joins it. Returns whether the write succeeded.
+    bool Wait();
+
+    bool Running() const { return m_thread.joinable(); }
+
+private:
+    void Run(ProfileFile* profile, HWND progress, CUSBDriver* driver);
+
+    std::thread m_thread;
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_ok{false};
+};
+
+} // namespace vorla

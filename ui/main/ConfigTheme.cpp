@@ -1,0 +1,34 @@
+#include "ui/main/ConfigTheme.h"
+
+#include "config/AppConfig.h"
+
+namespace vorla {
+
+UiTheme ThemeFromConfig() {
+    const AppConfig& c = Config();
+    UiTheme t;
+    t.txt = FromColorRef(c.Txt_clr);
+    t.btnTxtNr = FromColorRef(c.Btn_txt_clr_nr);
+    t.btnTxtOv = FromColorRef(c.Btn_txt_clr_ov);
+    t.btnTxtDn = FromColorRef(c.Btn_txt_clr_dn);
+    t.msgBtnTxtNr = FromColorRef(c.clrMsgBtnTxtNr);
+    t.msgBtnTxtOv = FromColorRef(c.clrMsgBtnTxtOv);
+    t.msgBtnTxtDn = FromColorRef(c.clrMsgBtnTxtDn);
+    t.menuTxtNr = FromColorRef(c.Menu_txt_clr_nr);
+    t.menuTxtOv = FromColorRef(c.Menu_txt_clr_ov);
+    t.menuTxtDn = FromColorRef(c.Menu_txt_clr_dn);
+    t.listTxtNr = FromColorRef(c.LstBox_txt_clr_nr);
+    t.listTxtDn = FromColorRef(c.LstBox_txt_clr_dn);
+    t.listBackground = FromColorRef(c.LstBox_bkg_clr);
+    t.listItem = FromColorRef(c.LstBox_item_clr);
+    t.macFrame = FromColorRef(c.clrMacFrame);
+    t.edit = FromColorRef(c.clrEdit);
+    t.subDlg = RectLTRB(c.rcSubDlg.left, c.rcSubDlg.top, c.rcSubDlg.right, c.rcSubDlg.bottom);
+    t.uiDebug = c.UIDebug;
+    t.btnTips = c.BtnTips;
+    return t;
+}
+
+void ApplyConfigTheme() { SetTheme(ThemeFromConfig()); }
+
+} // namespace vorla

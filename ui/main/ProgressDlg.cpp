@@ -1,0 +1,106 @@
+#include "ui/main/ProgressDlg.h"
+
+#include "app/TextTable.h"
+#include "config/AppConfig.h"
+#include "platform/UserDialogs.h"
+#include "resources/SkinFolder.h"
+#include "ui/InterfaceFont.h"
+#include "ui/SkinImage.h"
+#include "ui/controls/PngBtn.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+
+namespace vorla {
+
+VORLA_BEGIN_MESSAGE_MAP(CProgressDlg)
+    VORLA_ON_MESSAGE(WM_APPLY_PROGRESS, OnApplyProgress)
+    VORLA_ON_MESSAGE(WM_CLOSE, OnCloseMessage)
+VORLA_END_MESSAGE_MAP()
+
+CProgressDlg::CProgressDlg(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), MessageWindow<CProgressDlg>(this) {
+    setWindowTitle(kWindowText);
+    setModal(true);
+    m_background = LoadSkinImage(SkinPath("progress_nr.png"));
+    m_bar = LoadSkinImage(SkinPath("progress_ov.png"));
+    if (!Ready()) return;
+    resize(m_background.size());
+    m_close = NewSmallPngButton3(this, "exit_nr.png", "exit_ov.png", "exit_ov.png", QPoint(width() - 42, 10),
+                                 &m_background);
+    if (m_close) connect(m_close, &CPngBtn::clicked, this, [this] { reject(); });
+}
+
+int CProgressDlg::exec() {
+    if (!Ready()) {
+        Dialogs().SystemBox(kSkinLoss, Config().Title);
+        return QDialog::Rejected;
+    }
+    return QDialog::exec();
+}
+
+void CProgressDlg::SetWriting(bool writing) {
+    if (m_close) m_close->setEnabled(!writing);
+}
+
+int CProgressDlg::BarEnd(int position) {
+    if (position < kMinimum || position > kMaximum) position = kMinimum;
+    return (position - kMinimum) * (kBarRight - kBarLeft) / (kMaximum - kMinimum) + kBarLeft;
+}
+
+LRESULT CProgressDlg::OnApplyProgress(WPARAM wParam, LPARAM) {
+    const int position = int(wParam);
+    m_position = position < kMinimum || position > kMaximum ? kMinimum : position;
+    repaint();
+    return 0;
+}
+
+LRESULT CProgressDlg::OnCloseMessage(WPARAM, LPARAM) {
+    if (isVisible()) done(QDialog::Accepted);
+    return 0;
+}
+
+void CProgressDlg::showEvent(QShowEvent* e) {
+    // Centred over the main window.
+    if (QWidget* owner = parentWidget()) move(owner->frameGeometry().center() - rect().center());
+    QDialog::showEvent(e);
+}
+
+void CProgressDlg::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(rect(), m_background);
+    const int end = BarEnd(m_position);
+    if (end > 0 && !m_bar.isNull()) {
+        const qreal sx = qreal(m_bar.width()) / qMax(1, width());
+        p.drawImage(QRectF(0, 0, end, height()), m_bar, QRectF(0, 0, end * sx, m_bar.height()));
+    }
+    p.setPen(Qt::white);
+    p.setFont(UiFont());
+    p.drawText(TextRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               QString::fromStdString(Text("tc_msg12")));
+}
+
+void CProgressDlg::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Space:
+        e->accept();
+        return;
+    default:
+        QDialog::keyPressEvent(e);
+    }
+}
+
+void CProgressDlg::mousePressEvent(QMouseEvent* e) {
+    if (!m_drag.Press(this, e)) QDialog::mousePressEvent(e);
+}
+void CProgressDlg::mouseMoveEvent(QMouseEvent* e) {
+    if (!m_drag.Move(this, e)) QDialog::mouseMoveEvent(e);
+}
+void CProgressDlg::mouseReleaseEvent(QMouseEvent* e) {
+    if (!m_drag.Release(e)) QDialog::mouseReleaseEvent(e);
+}
+
+} // namespace vorla

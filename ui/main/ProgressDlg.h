@@ -1,0 +1,62 @@
+// The progress dialog of a write: a skinned bar that the write thread moves
+// with WM_APPLY_PROGRESS and closes with WM_CLOSE when the write has ended.
+#pragma once
+
+#include "ui/MessageMap.h"
+#include "ui/WindowDrag.h"
+
+#include <QDialog>
+#include <QImage>
+
+namespace vorla {
+
+class CPngBtn;
+
+class CProgressDlg : public QDialog, public MessageWindow<CProgressDlg> {
+    Q_OBJECT
+    VORLA_DECLARE_MESSAGE_MAP(CProgressDlg)
+public:
+    static constexpr const char* kWindowText = "MyProgressDlg..";
+    static constexpr const char* kSkinLoss = "ProgressDlg skin loss";
+    static constexpr int kMinimum = 0;
+    static constexpr int kMaximum = 100;
+    static constexpr int kBarLeft = 45;
+    static constexpr int kBarRight = 486;
+
+    explicit CProgressDlg(QWidget* owner);
+
+    // Runs modally. Without its two pictures it shows "ProgressDlg skin
+    // loss" and ends at once.
+    int exec() override;
+    bool Ready() const { return !m_background.isNull() && !m_bar.isNull(); }
+
+    // While the write runs the close button is disabled, so the dialog ends
+    // only when the write thread closes it: two writes never overlap.
+    void SetWriting(bool writing);
+
+    int Position() const { return m_position; }
+    // Right end of the drawn bar for a position.
+    static int BarEnd(int position);
+
+    LRESULT OnApplyProgress(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCloseMessage(WPARAM wParam, LPARAM lParam);
+
+    CPngBtn* CloseButton() const { return m_close; }
+    static QRect TextRect() { return QRect(15, 12, 440, 20); }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QImage m_background, m_bar;
+    CPngBtn* m_close = nullptr;
+    int m_position = kMinimum;
+    WindowDrag m_drag;
+};
+
+} // namespace vorla

@@ -1,0 +1,526 @@
+// The main window: initialisation, controls, painting, input, closing and
+// destruction. Profiles: VorlaDlgProfiles.cpp. Device and apply:
+// VorlaDlgDevice.cpp.
+#include "ui/main/VorlaDlg.h"
+
+#include "app/Log.h"
+#include "app/Startup.h"
+#include "app/TextTable.h"
+#include "config/AppConfig.h"
+#include "config/SensorCfg.h"
+#include "device/DeviceState.h"
+#include "macro/MacroLibrary.h"
+#include "platform/UserDialogs.h"
+#include "profile/StateFiles.h"
+#include "resources/SkinFolder.h"
+#include "ui/InterfaceFont.h"
+#include "ui/SkinImage.h"
+#include "ui/UiTheme.h"
+#include "ui/controls/MenuEx.h"
+#include "ui/controls/PngBtn.h"
+#include "ui/dialogs/FlashDlg.h"
+#include "ui/dialogs/MsgDlg.h"
+#include "ui/dialogs/SupportDlg.h"
+#include "ui/main/AdvDlg.h"
+#include "ui/main/KeyDlg.h"
+#include "ui/main/MacroDlg.h"
+#include "ui/main/MainMessages.h"
+#include "ui/main/NotifyDlg.h"
+#include "ui/main/SkinnedPage.h"
+#include "ui/main/WindowShape.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QStyle>
+#include <QUrl>
+
+#include <cerrno>
+
+namespace vorla {
+
+namespace {
+
+constexpr QPoint kPopupPosition(50, 50);
+constexpr int kButtonGap = 10;    // between restore, apply and cancel
+constexpr int kCloseGap = 5;      // between minimise and close
+constexpr int kSmallButton = 22;  // minimise and close
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QRect ToQRect(const Rect& r) { return RectLTRB(r.left, r.top, r.right, r.bottom); }
+bool Empty(const Rect& r) { return r.Width() <= 0 || r.Height() <= 0; }
+
+} // namespace
+
+VORLA_BEGIN_MESSAGE_MAP(CVorlaDlg)
+    VORLA_ON_MESSAGE(WM_TRAYNOTIFY, OnTrayNotify)
+    VORLA_ON_MESSAGE(WM_DEVICE_EVENT, OnDeviceEvent)
+    VORLA_ON_MESSAGE(WM_MENU_COMMAND, OnMenuCommand)
+    VORLA_ON_MESSAGE(WM_COMMAND, OnCommand)
+    VORLA_ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChange)
+    VORLA_ON_MESSAGE(WM_CLOSE, OnCloseMessage)
+VORLA_END_MESSAGE_MAP()
+
+CVorlaDlg::CVorlaDlg(VorlaDlgOptions options)
+    : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint), MessageWindow<CVorlaDlg>(this),
+      m_options(std::move(options)) {
+    const AppConfig& c = Config();
+    m_visibleFlag = c.TrayIcon != 1 && c.ShowWelcome == 0;
+    m_welcomeTimer.setSingleShot(true);
+    m_welcomeTimer.setInterval(kWelcomeTimeMs);
+    connect(&m_welcomeTimer, &QTimer::timeout, this, &CVorlaDlg::OnWelcomeTimer);
+    setFocusPolicy(Qt::StrongFocus);
+    qApp->installEventFilter(this);
+}
+
+CVorlaDlg::~CVorlaDlg() {
+    qApp->removeEventFilter(this);
+    OnDestroy();
+    // The device link closes its handles and unloads its library with it.
+}
+
+int CVorlaDlg::exec() {
+    OnInitDialog();
+    if (m_closed) return result();
+    QEventLoop loop;
+    m_loop = &loop;
+    const int r = loop.exec(QEventLoop::DialogExec);
+    m_loop = nullptr;
+    return r;
+}
+
+void CVorlaDlg::setVisible(bool visible) {
+    if (visible && !m_visibleFlag) return;
+    QDialog::setVisible(visible);
+}
+
+// ---------------------------------------------------------------------------
+// Initialisation
+
+void CVorlaDlg::OnInitDialog() {
+    if (m_initialised) return;
+    m_initialised = true;
+    const AppConfig& c = Config();
+
+    // 2. The welcome screen for two seconds.
+    if (c.ShowWelcome != 0) {
+        m_welcome = new CFlashDlg();
+        m_welcome->Start();
+        m_welcomeTimer.start();
+    }
+
+    // 3. The window icon.
+    LoadWindowIcon();
+
+    // 4. The popup, hidden.
+    m_popup = new CNotifyDlg(this);
+    m_popup->Create(kPopupPosition);
+
+    // 5. Skinned controls and pages.
+    if (!BuildControls()) {
+        Dialogs().SystemBox(kLoadSkinsFailed, "Error");
+        PostMessage(Hwnd(), WM_CLOSE, 0, 0);
+        return;
+    }
+    BuildPages();
+
+    // 6. The caption, under which a second start finds this window.
+    setWindowTitle(Q(c.Title));
+    if (!m_instance.Publish(c.Title, Hwnd())) LogPrint("The window cannot be published for a second start");
+
+    // 7-10. The device link and the mouse.
+    m_driver.Load(Hwnd(), m_options.hidLibrary.c_str());
+    if (m_driver.Count() >= 2 && ClosingAtStart(Text("tc_msg36"), true)) return;
+    if (m_driver.FindDev() != 1 && c.Suwnd == 0 && ClosingAtStart(Text("tc_msg15"), true)) return;
+    if (!FindSensorCfg(uint32_t(Config().Sensor))) {
+        char text[64];
+        std::snprintf(text, sizeof(text), "UnSupported Sensor 0x%04x", unsigned(Config().Sensor));
+        ClosingAtStart(text, false);
+        return;
+    }
+
+    // 11. Arrivals and removals of devices.
+    m_notifier = CreateDeviceNotifier();
+    const bool watching = m_notifier->Start([this](const DeviceChange& change) {
+        {
+            std::lock_guard<std::mutex> lock(m_changesMutex);
+            m_changes.push_back(change);
+        }
+        PostMessage(Hwnd(), WM_DEVICECHANGE, change.arrival ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE, 0);
+    });
+    if (!watching) LogPrint("Device notices unavailable");
+
+    // 12. The macro library.
+    m_library = std::make_unique<MacroLibrary>(DataFolder(), LibraryOptions{c.MacroDir != 0, c.MacroHasMsKey});
+    m_library->SetOwner(Hwnd());
+    m_library->LoadMacroList();
+
+    // 13. The profiles and the tray icon.
+    if (c.TrayIcon == 1 || c.TrayIcon == 3) {
+        BuildProfileList();
+        if (!m_tray.Add(m_icon, Q(c.Title), Hwnd())) LogPrint("No notification area: the tray icon is not added");
+    }
+
+    // 14.
+    if (m_visibleFlag) ShowMainWindow();
+
+    // 15. The DPI level the mouse uses.
+    if (g_nCurDpiLevel < 0) {
+        const SensorCfg* sensor = pSensorCfg();
+        g_nCurDpiLevel = sensor ? sensor->nDefLevel : 0;
+    }
+    LogPrint("OnInitDialog: g_nCurDpiLevel=0x%x", unsigned(g_nCurDpiLevel.load()));
+    m_advDlg->ShowCurrentLevel(g_nCurDpiLevel);
+
+    // 16. The mode the mouse is in.
+    const int mode = g_nCurMode;
+    if (mode >= 1 && mode <= 3 && m_list.current) {
+        LogPrint("md=%x, pFile->nMode=%x", unsigned(mode - 1), unsigned(m_list.current->nMode));
+        if (mode - 1 != m_list.current->nMode) m_keyDlg->SelectMode(mode - 1);
+    }
+}
+
+bool CVorlaDlg::ClosingAtStart(const std::string& message, bool skinned) {
+    if (skinned) Dialogs().Message(Hwnd(), message);
+    else Dialogs().SystemBox(message, Config().Title);
+    PostMessage(Hwnd(), WM_CLOSE, 0, 0);
+    return true;
+}
+
+void CVorlaDlg::LoadWindowIcon() {
+    const QString path = Q(AppFolder()) + "appico.ico";
+    QPixmap picture;
+    if (picture.load(path)) {
+        m_icon = QIcon(path);
+    } else {
+        LogPrint("Load Icon err=%x", unsigned(QFile::exists(path) ? EINVAL : ENOENT));
+        m_icon = style()->standardIcon(QStyle::SP_ComputerIcon);
+    }
+    setWindowIcon(m_icon);
+}
+
+bool CVorlaDlg::BuildControls() {
+    const AppConfig& c = Config();
+    const QImage picture = LoadSkinImage(SkinPath("main_nr.png"));
+    if (picture.width() == 0) return false;
+    if (c.ClrMask != 0) {
+        // The shape: every pixel that differs from ClrMask by more than 10.
+        const QColor key = FromColorRef(c.ClrMask);
+        m_background = OverKeyColour(picture, key);
+        setMask(KeyColourRegion(m_background, key, 10));
+    } else {
+        m_background = picture;
+    }
+    setFixedSize(m_background.size());
+    const QImage* bg = &m_background;
+
+    // Minimise and close.
+    const QPoint min(c.ptMin.x, c.ptMin.y);
+    m_minBtn = NewSmallPngButton3(this, "min_nr.png", "min_ov.png", "min_ov.png", min, bg);
+    m_closeBtn = NewSmallPngButton3(this, "exit_nr.png", "exit_ov.png", "exit_ov.png",
+                                    min + QPoint(kSmallButton + kCloseGap, 0), bg);
+    if (m_minBtn) connect(m_minBtn, &CPngBtn::clicked, this, &CVorlaDlg::OnMinimize);
+    if (m_closeBtn) connect(m_closeBtn, &CPngBtn::clicked, this, &CVorlaDlg::OnCloseButton);
+
+    // Page buttons.
+    for (int i = 0; i < 4; ++i) {
+        const std::string base = "navi_btn" + std::to_string(i + 1);
+        m_navi[i] = NewSmallPngButton(NaviFolder{}, this, base + "_nr.png", base + "_ov.png", base + "_dn.png",
+                                      ToQRect(c.rcNaviBtn[i]), bg, Q(Text("tc_page" + std::to_string(i + 1))));
+        if (m_navi[i]) connect(m_navi[i], &CPngBtn::clicked, this, [this, i] { OnNavigate(i + 1); });
+    }
+
+    // Restore defaults, apply and cancel: apply at ptApply, the others beside it.
+    const QPoint at(c.ptApply.x, c.ptApply.y);
+    m_apply = NewSmallPngButton3(this, "apply_nr.png", "apply_ov.png", "apply_dn.png", at, bg, nullptr, nullptr,
+                                 CPngBtn::PushButton, Q(Text("tc_apply")));
+    if (m_apply) {
+        const int step = m_apply->width() + kButtonGap;
+        m_restore = NewSmallPngButton3(this, "apply_nr.png", "apply_ov.png", "apply_dn.png", at - QPoint(step, 0),
+                                       bg, nullptr, nullptr, CPngBtn::PushButton, Q(Text("tc_restore")));
+        m_cancel = NewSmallPngButton3(this, "apply_nr.png", "apply_ov.png", "apply_dn.png", at + QPoint(step, 0),
+                                      bg, nullptr, nullptr, CPngBtn::PushButton, Q(Text("tc_cancel")));
+        connect(m_apply, &CPngBtn::clicked, this, &CVorlaDlg::OnApply);
+    }
+    if (m_restore) connect(m_restore, &CPngBtn::clicked, this, &CVorlaDlg::OnRestore);
+    if (m_cancel) connect(m_cancel, &CPngBtn::clicked, this, &CVorlaDlg::OnCloseButton);
+
+    // Profile buttons.
+    for (int i = 0; i < 5; ++i) {
+        m_proBtn[i] = NewSmallPngButton(this, "profilebtn_nr.png", "profilebtn_nr.png", "profilebtn_dn.png",
+                                        ToQRect(c.rcPro[i]), bg);
+        if (!m_proBtn[i]) continue;
+        m_proBtn[i]->SetType(CPngBtn::Toggle);
+        m_proBtn[i]->setVisible(c.ShowPro != 0);
+        connect(m_proBtn[i], &CPngBtn::clicked, this, [this, i] { OnSelectProfile(i); });
+    }
+
+    // Optional import and export buttons and the home-page link.
+    if (!Empty(c.rcImportPro)) {
+        m_importBtn = NewSmallPngButton(this, "btn_nr.png", "btn_ov.png", "btn_dn.png", ToQRect(c.rcImportPro), bg,
+                                        nullptr, Q(Text("tc_msg33")));
+        if (m_importBtn) connect(m_importBtn, &CPngBtn::clicked, this, &CVorlaDlg::OnImportProfile);
+    }
+    if (!Empty(c.rcExportPro)) {
+        m_exportBtn = NewSmallPngButton(this, "btn_nr.png", "btn_ov.png", "btn_dn.png", ToQRect(c.rcExportPro), bg,
+                                        nullptr, Q(Text("tc_msg32")));
+        if (m_exportBtn) connect(m_exportBtn, &CPngBtn::clicked, this, &CVorlaDlg::OnExportProfile);
+    }
+    if (!Empty(c.rcHomePageBtn)) {
+        // An invisible link: its pictures are the background under it.
+        const QRect r = ToQRect(c.rcHomePageBtn);
+        const QImage piece = BackgroundPiece(m_background, r);
+        m_homeBtn = new CPngBtn(this);
+        m_homeBtn->SetPictures(piece, piece, piece);
+        m_homeBtn->setGeometry(r);
+        m_homeBtn->SetUiDebug(c.UIDebug);
+        m_homeBtn->setCursor(Qt::PointingHandCursor);
+        m_homeBtn->show();
+        connect(m_homeBtn, &CPngBtn::clicked, this, &CVorlaDlg::OnHomePage);
+    }
+    for (CPngBtn* b : findChildren<CPngBtn*>()) b->setFocusPolicy(Qt::NoFocus);
+    return true;
+}
+
+void CVorlaDlg::BuildPages() {
+    const QRect area = ToQRect(Config().rcSubDlg);
+    m_keyDlg = new CKeyDlg(this, m_background, area);
+    m_macroDlg = new CMacroDlg(this, m_background, area);
+    m_advDlg = new CAdvDlg(this, m_background, area);
+    const Rect& link = Config().rcSupprotBtn;
+    m_supportDlg = new CSupportDlg(this, area, ToQRect(link));
+    OnNavigate(kPageKeys);
+}
+
+QWidget* CVorlaDlg::Page(int page) const {
+    switch (page) {
+    case kPageKeys: return m_keyDlg;
+    case kPageMacros: return m_macroDlg;
+    case kPageDpi: return m_advDlg;
+    case kPageSupport: return m_supportDlg;
+    default: return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Painting and input
+
+QRect CVorlaDlg::ProfileTitleRect() const { return ToQRect(Config().rcProTitle); }
+
+QRect CVorlaDlg::VersionRect() const {
+    // Bottom left, on the row of the apply button.
+    const AppConfig& c = Config();
+    return QRect(c.rcSubDlg.left, c.ptApply.y, qMax(0, (m_restore ? m_restore->x() : c.ptApply.x) - c.rcSubDlg.left - 10),
+                 m_apply ? m_apply->height() : 32);
+}
+
+void CVorlaDlg::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const AppConfig& c = Config();
+    // A rectangular window shows black where its picture is transparent.
+    if (c.ClrMask == 0) p.fillRect(rect(), Qt::black);
+    p.drawImage(QPoint(0, 0), m_background);
+    p.setFont(UiFont());
+    p.setPen(FromColorRef(c.Txt_clr));
+    p.drawText(VersionRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Q(Text("tc_version")));
+    // The profile caption; without profile buttons only when an import button has its place.
+    if (c.ShowPro != 0 || c.rcImportPro.Width() != 0)
+        p.drawText(ProfileTitleRect(), Qt::AlignCenter | Qt::TextSingleLine, Q(Text("tc_profile")));
+}
+
+void CVorlaDlg::mousePressEvent(QMouseEvent* e) {
+    DestroyMenuEx();
+    if (e->button() == Qt::LeftButton && ProfileTitleRect().contains(e->position().toPoint()) && !m_importBtn &&
+        !m_exportBtn) {
+        OpenProfileMenu();
+        return;
+    }
+    if (!m_drag.Press(this, e)) QDialog::mousePressEvent(e);
+}
+
+void CVorlaDlg::mouseMoveEvent(QMouseEvent* e) {
+    if (!m_drag.Move(this, e)) QDialog::mouseMoveEvent(e);
+}
+
+void CVorlaDlg::mouseReleaseEvent(QMouseEvent* e) {
+    if (!m_drag.Release(e)) QDialog::mouseReleaseEvent(e);
+}
+
+bool CVorlaDlg::eventFilter(QObject* watched, QEvent* e) {
+    // Enter, Escape, Space and F1 never reach the window or its controls.
+    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride) &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this &&
+        IsSwallowedKey(static_cast<QKeyEvent*>(e)->key())) {
+        e->accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, e);
+}
+
+void CVorlaDlg::closeEvent(QCloseEvent* e) {
+    // A close from the desktop (not through our own buttons) exits.
+    e->ignore();
+    if (!m_closed) Exit();
+}
+
+// ---------------------------------------------------------------------------
+// Navigation, closing, showing
+
+void CVorlaDlg::OnNavigate(int page) {
+    DestroyMenuEx();
+    if (m_macroDlg && m_macroDlg->Recording()) {
+        Dialogs().Message(Hwnd(), Text("tc_macro_msg17"));
+        return;
+    }
+    for (CPngBtn* b : m_navi)
+        if (b) b->SetChecked(false);
+    for (int i = 1; i <= 4; ++i)
+        if (QWidget* w = Page(i)) w->hide();
+    if (QWidget* w = Page(page)) w->show();
+    if (CPngBtn* b = NaviButton(page)) b->SetChecked(true);
+    m_currentPage = page;
+}
+
+void CVorlaDlg::OnCloseButton() {
+    DestroyMenuEx();
+    if (m_macroDlg && m_macroDlg->Recording()) {
+        Dialogs().Message(Hwnd(), Text("tc_macro_msg17"));
+        return;
+    }
+    g_bRestore = false;
+    const int tray = Config().TrayIcon;
+    if (tray == 1 || tray == 3) hide();
+    else Exit();
+}
+
+void CVorlaDlg::OnMinimize() { showMinimized(); }
+
+void CVorlaDlg::Exit() {
+    CloseMessageWindows();
+    PostMessage(Hwnd(), WM_CLOSE, 0, 0);
+}
+
+void CVorlaDlg::ShowMainWindow() {
+    if (isVisible()) {
+        showNormal();
+        raise();
+        activateWindow();
+        return;
+    }
+    BuildProfileList();
+    m_visibleFlag = true;
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void CVorlaDlg::OnWelcomeTimer() {
+    m_welcomeTimer.stop();
+    if (m_welcome) {
+        m_welcome->close();
+        delete m_welcome;
+        m_welcome = nullptr;
+    }
+    const int tray = Config().TrayIcon;
+    if (tray == 2 || tray == 3) ShowMainWindow();
+}
+
+void CVorlaDlg::OnHomePage() {
+    const std::string& web = Text("tc_mainweb");
+    if (!web.empty()) QDesktopServices::openUrl(QUrl::fromUserInput(Q(web)));
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+bool CVorlaDlg::Dispatch(const Message& msg, LRESULT& result) {
+    // While a write runs, nothing may touch the profiles or the device link:
+    // messages wait until it has ended. After the destruction steps nothing
+    // is handled any more.
+    if (m_destroyed) return true;
+    if (m_writing) {
+        m_deferred.push_back(msg);
+        return true;
+    }
+    return MessageWindow<CVorlaDlg>::Dispatch(msg, result);
+}
+
+void CVorlaDlg::ReplayDeferred() {
+    std::vector<Message> pending;
+    pending.swap(m_deferred);
+    for (const Message& m : pending) Send(m.id, m.wParam, m.lParam);
+}
+
+LRESULT CVorlaDlg::OnTrayNotify(WPARAM, LPARAM lParam) {
+    if (lParam == WM_LBUTTONDBLCLK) ShowMainWindow();
+    else if (lParam == WM_RBUTTONUP) ShowTrayMenu();
+    return 0;
+}
+
+void CVorlaDlg::ShowTrayMenu() {
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->raise();
+    QMenu menu;
+    m_trayMenu = &menu;
+    QAction* show = menu.addAction(Q(Text("tc_config")));
+    menu.addSeparator();
+    QAction* exit = menu.addAction(Q(Text("tc_exit")));
+    QAction* chosen = menu.exec(QCursor::pos());
+    m_trayMenu = nullptr;
+    if (chosen == show) PostMessage(Hwnd(), WM_COMMAND, ID_TRAY_SHOW, 0);
+    else if (chosen == exit) PostMessage(Hwnd(), WM_COMMAND, ID_TRAY_EXIT, 0);
+}
+
+LRESULT CVorlaDlg::OnCommand(WPARAM wParam, LPARAM) {
+    if (wParam == ID_TRAY_SHOW) ShowMainWindow();
+    else if (wParam == ID_TRAY_EXIT) Exit();
+    return 0;
+}
+
+LRESULT CVorlaDlg::OnCloseMessage(WPARAM, LPARAM) {
+    done(QDialog::Rejected);
+    return 0;
+}
+
+void CVorlaDlg::done(int result) {
+    if (m_closed) return;
+    m_closed = true;
+    OnDestroy();
+    QDialog::done(result);
+    if (m_loop) m_loop->exit(result);
+}
+
+// ---------------------------------------------------------------------------
+// Destruction
+
+void CVorlaDlg::OnDestroy() {
+    if (m_destroyed) return;
+    m_destroyed = true;
+    m_instance.Withdraw();
+    m_welcomeTimer.stop();
+    delete m_welcome;
+    m_welcome = nullptr;
+    delete m_popup;
+    m_popup = nullptr;
+    SaveCurrentId(m_list, DataFolder());
+    m_list.Clear();
+    m_tray.Remove();
+    m_driver.StopListener();
+    if (m_notifier) m_notifier->Stop();
+    m_notifier.reset();
+    DestroyMenuEx();
+    for (QWidget* page : {static_cast<QWidget*>(m_keyDlg), static_cast<QWidget*>(m_macroDlg),
+                          static_cast<QWidget*>(m_advDlg), static_cast<QWidget*>(m_supportDlg)})
+        delete page;
+    m_keyDlg = nullptr;
+    m_macroDlg = nullptr;
+    m_advDlg = nullptr;
+    m_supportDlg = nullptr;
+    m_background = QImage();
+}
+
+} // namespace vorla

@@ -1,0 +1,204 @@
+// CVorlaDlg, the main window: the skinned frame with its page buttons,
+// profile buttons and the restore, apply and cancel buttons; it owns the
+// device link, the five profiles, the four pages, the fading popup and the
+// tray icon, follows the mouse being plugged in and out and dispatches the
+// program's posted messages.
+#pragma once
+
+#include "device/HidLibrary.h"
+#include "device/USBDriver.h"
+#include "platform/DeviceNotifier.h"
+#include "platform/SingleInstance.h"
+#include "profile/ProfileList.h"
+#include "ui/MessageMap.h"
+#include "ui/WindowDrag.h"
+#include "ui/main/ApplyWriter.h"
+#include "ui/main/TrayIcon.h"
+
+#include <QDialog>
+#include <QImage>
+#include <QMenu>
+#include <QPointer>
+#include <QTimer>
+
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class QEventLoop;
+
+namespace vorla {
+
+class CAdvDlg;
+class CFlashDlg;
+class CKeyDlg;
+class CMacroDlg;
+class CNotifyDlg;
+class CPngBtn;
+class CSupportDlg;
+class MacroLibrary;
+
+struct VorlaDlgOptions {
+    // The HID access library: a file name (the program's folder first) or a path.
+    std::string hidLibrary = kHidLibraryFile;
+};
+
+class CVorlaDlg : public QDialog, public MessageWindow<CVorlaDlg> {
+    Q_OBJECT
+    VORLA_DECLARE_MESSAGE_MAP(CVorlaDlg)
+public:
+    static constexpr int kPageKeys = 1, kPageMacros = 2, kPageDpi = 3, kPageSupport = 4;
+    static constexpr int kArrivalTries = 6;
+    static constexpr unsigned kArrivalPauseMs = 200;
+    static constexpr int kProfileNameChars = 19;
+    static constexpr const char* kLoadSkinsFailed = "Load skins failed.";
+    static constexpr const char* kError889 = "error 889";
+    static constexpr const char* kRestoreFailed = "Update settings failed";
+
+    explicit CVorlaDlg(VorlaDlgOptions options = VorlaDlgOptions());
+    ~CVorlaDlg() override;
+
+    // The window's initialisation, then the modal loop until WM_CLOSE.
+    int exec() override;
+    void OnInitDialog();
+
+    // While the visible flag is clear, every attempt to show the window is
+    // turned into nothing, so it stays hidden.
+    void setVisible(bool visible) override;
+    // Ends the modal loop and runs the destruction steps.
+    void done(int result) override;
+
+    // --- Posted messages ---
+    LRESULT OnTrayNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeviceEvent(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMenuCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDeviceChange(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCloseMessage(WPARAM wParam, LPARAM lParam);
+
+    // --- Commands ---
+    void OnNavigate(int page);
+    void OnCloseButton(); // close and cancel
+    void OnMinimize();
+    void OnRestore();
+    void OnApply();
+    void OnSelectProfile(int index);
+    void OnExportProfile();
+    void OnImportProfile();
+    void OnRenameProfile();
+    void OnHomePage();
+    void OpenProfileMenu();
+    void ShowMainWindow();
+    void Exit();
+    void OnWelcomeTimer();
+
+    // --- State, for the application object and for checks ---
+    bool VisibleFlag() const { return m_visibleFlag; }
+    bool Closed() const { return m_closed; }
+    bool Writing() const { return m_writing; }
+    int CurrentIndex() const { return m_currentIndex; }
+    int CurrentPage() const { return m_currentPage; }
+    const ProfileList& Profiles() const { return m_list; }
+    ProfileFile* CurrentProfile() const { return m_list.current; }
+    CUSBDriver& Driver() { return m_driver; }
+    MacroLibrary* Library() const { return m_library.get(); }
+    CNotifyDlg* Popup() const { return m_popup; }
+    CTrayIcon& Tray() { return m_tray; }
+    QMenu* TrayMenu() const { return m_trayMenu; }
+    CFlashDlg* Welcome() const { return m_welcome; }
+    bool WelcomeTimerActive() const { return m_welcomeTimer.isActive(); }
+    CKeyDlg* KeyPage() const { return m_keyDlg; }
+    CMacroDlg* MacroPage() const { return m_macroDlg; }
+    CAdvDlg* DpiPage() const { return m_advDlg; }
+    CSupportDlg* SupportPage() const { return m_supportDlg; }
+    QWidget* Page(int page) const;
+    CPngBtn* NaviButton(int page) const { return page >= 1 && page <= 4 ? m_navi[page - 1] : nullptr; }
+    CPngBtn* ProfileButton(int index) const { return index >= 0 && index < 5 ? m_proBtn[index] : nullptr; }
+    CPngBtn* ApplyButton() const { return m_apply; }
+    CPngBtn* RestoreButton() const { return m_restore; }
+    CPngBtn* CancelButton() const { return m_cancel; }
+    CPngBtn* CloseButton() const { return m_closeBtn; }
+    CPngBtn* MinButton() const { return m_minBtn; }
+    CPngBtn* ImportButton() const { return m_importBtn; }
+    CPngBtn* ExportButton() const { return m_exportBtn; }
+    CPngBtn* HomePageButton() const { return m_homeBtn; }
+    QRect ProfileTitleRect() const;
+    QRect VersionRect() const;
+
+protected:
+    bool Dispatch(const Message& msg, LRESULT& result) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    bool BuildControls();
+    void BuildPages();
+    void LoadWindowIcon();
+    bool ClosingAtStart(const std::string& message, bool skinned);
+    void BuildProfileList();
+    void SelectProfile(int index);
+    void RefreshProfileButtons();
+    void RefreshPages();
+    void SaveState();
+    void OnDeviceArrival();
+    void OnDeviceRemoval();
+    void ShowTrayMenu();
+    void ReplayDeferred();
+    void OnDestroy();
+
+    VorlaDlgOptions m_options;
+    CUSBDriver m_driver;
+    ProfileList m_list;
+    std::unique_ptr<MacroLibrary> m_library;
+    std::unique_ptr<DeviceNotifier> m_notifier;
+    InstanceWindow m_instance;
+    CTrayIcon m_tray;
+    ApplyWriter m_writer;
+
+    bool m_visibleFlag = false;
+    bool m_initialised = false;
+    bool m_destroyed = false;
+    bool m_closed = false;
+    bool m_writing = false;
+    int m_currentIndex = 0;
+    int m_currentPage = 0;
+
+    QImage m_background; // the main picture (drawn over ClrMask when that is set)
+    QIcon m_icon;
+    CPngBtn* m_minBtn = nullptr;
+    CPngBtn* m_closeBtn = nullptr;
+    CPngBtn* m_navi[4] = {nullptr, nullptr, nullptr, nullptr};
+    CPngBtn* m_restore = nullptr;
+    CPngBtn* m_apply = nullptr;
+    CPngBtn* m_cancel = nullptr;
+    CPngBtn* m_proBtn[5] = {nullptr, nullptr, nullptr, nullptr, nullptr};
+    CPngBtn* m_importBtn = nullptr;
+    CPngBtn* m_exportBtn = nullptr;
+    CPngBtn* m_homeBtn = nullptr;
+
+    CKeyDlg* m_keyDlg = nullptr;
+    CMacroDlg* m_macroDlg = nullptr;
+    CAdvDlg* m_advDlg = nullptr;
+    CSupportDlg* m_supportDlg = nullptr;
+    CNotifyDlg* m_popup = nullptr;
+    CFlashDlg* m_welcome = nullptr;
+    QTimer m_welcomeTimer;
+    QPointer<QMenu> m_trayMenu;
+    QEventLoop* m_loop = nullptr;
+    WindowDrag m_drag;
+
+    // Device notices, handed from the notifier's thread in the order of the
+    // WM_DEVICECHANGE messages posted for them.
+    std::mutex m_changesMutex;
+    std::deque<DeviceChange> m_changes;
+    // Messages that arrived while a write ran, handled once it has ended.
+    std::vector<Message> m_deferred;
+};
+
+} // namespace vorla

@@ -1,0 +1,149 @@
+// The main window and the mouse: events the mouse sends (the popup),
+// arrival and removal, and Apply with its progress dialog.
+#include "ui/main/VorlaDlg.h"
+
+#include "app/Log.h"
+#include "app/Startup.h"
+#include "app/TextTable.h"
+#include "config/AppConfig.h"
+#include "config/SensorCfg.h"
+#include "device/DeviceEvent.h"
+#include "device/DeviceState.h"
+#include "platform/Clock.h"
+#include "platform/UserDialogs.h"
+#include "profile/ProfileDefaults.h"
+#include "profile/StateFiles.h"
+#include "ui/controls/MenuEx.h"
+#include "ui/main/AdvDlg.h"
+#include "ui/main/KeyDlg.h"
+#include "ui/main/MacroDlg.h"
+#include "ui/main/MainMessages.h"
+#include "ui/main/NotifyDlg.h"
+#include "ui/main/ProgressDlg.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace vorla {
+
+namespace {
+
+std::string Lower(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+// Whether a device notice names the configured mouse.
+bool IsOurMouse(const std::string& name) {
+    char match[40];
+    std::snprintf(match, sizeof(match), "USB#VID_%04x&PID_%04x", unsigned(Config().VID), unsigned(Config().PID));
+    return Lower(name).find(Lower(match)) != std::string::npos;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Events from the mouse
+
+LRESULT CVorlaDlg::OnDeviceEvent(WPARAM wParam, LPARAM) {
+    const DeviceEventView view = OnDeviceBehavior(wParam, m_list.current, pSensorCfg(), m_driver.IsOpen());
+    if (view.ignored) return 0;
+    if (view.showPopup && m_popup) {
+        const std::string first = view.values.empty() ? std::string() : view.values[0];
+        const std::string second = view.values.size() > 1 ? view.values[1] : std::string();
+        m_popup->Show(view.title, first, second, view.caption);
+    }
+    if (view.switchToMode >= 0 && m_keyDlg) m_keyDlg->SelectMode(view.switchToMode);
+    if (view.level >= 0 && m_advDlg) m_advDlg->ShowCurrentLevel(view.level);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Arrival and removal
+
+LRESULT CVorlaDlg::OnDeviceChange(WPARAM wParam, LPARAM) {
+    DeviceChange change;
+    {
+        std::lock_guard<std::mutex> lock(m_changesMutex);
+        if (m_changes.empty()) return 0;
+        change = m_changes.front();
+        m_changes.pop_front();
+    }
+    if (!IsOurMouse(change.name)) return 0;
+    if (wParam == DBT_DEVICEARRIVAL) OnDeviceArrival();
+    else if (wParam == DBT_DEVICEREMOVECOMPLETE) OnDeviceRemoval();
+    return 0;
+}
+
+void CVorlaDlg::OnDeviceArrival() {
+    LogPrint("Device IN");
+    int found = 0;
+    for (int i = 0; i < kArrivalTries && found == 0; ++i) {
+        SleepMs(kArrivalPauseMs);
+        found = m_driver.FindDev();
+    }
+    if (found != 1) return;
+
+    ProfileFile* current = m_list.current;
+    if (current && current->dwSensorID != uint32_t(Config().Sensor)) {
+        LogPrint("Init UI Layout for 0x%x", unsigned(Config().Sensor));
+        for (auto& p : m_list.profiles) ResetProfileForSensor(*p);
+        if (m_keyDlg) m_keyDlg->ApplySensorLayout();
+        RefreshPages();
+    }
+    LogPrint("OnDeviceChange: g_nCurDpiLevel=0x%x, bShowPop=%x", unsigned(g_nCurDpiLevel.load()),
+             unsigned(Config().Pop));
+    if (g_nCurDpiLevel >= 0 && m_advDlg) m_advDlg->ShowCurrentLevel(g_nCurDpiLevel);
+}
+
+void CVorlaDlg::OnDeviceRemoval() {
+    LogPrint("Device OUT");
+    m_driver.ClearHandle();
+    if (Config().TrayIcon == 1) {
+        DestroyMenuEx();
+        hide();
+    } else {
+        m_tray.ShowBalloon("Info", QString::fromStdString(Text("tc_msg15")));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Apply
+
+void CVorlaDlg::OnApply() {
+    DestroyMenuEx();
+    if (m_writing) return;
+    const AppConfig& c = Config();
+    if (!m_driver.IsOpen() && c.GoWithNoDev == 0) {
+        Dialogs().Message(Hwnd(), Text("tc_msg15"));
+        return;
+    }
+    if (m_driver.Count() >= 2) {
+        Dialogs().Message(Hwnd(), Text("tc_msg36"));
+        return;
+    }
+    if (m_keyDlg) m_keyDlg->PageToProfile();
+    if (m_macroDlg && m_macroDlg->Recording()) {
+        Dialogs().Message(Hwnd(), Text("tc_macro_msg17"));
+        return;
+    }
+
+    // The write runs on its own thread while the progress dialog is up; the
+    // dialog cannot be closed before the write ends, and this waits for the
+    // thread in any case, so a write never overlaps another.
+    CProgressDlg progress(this);
+    m_writing = true;
+    progress.SetWriting(true);
+    m_writer.Start(m_list.current, progress.Hwnd(), &m_driver);
+    progress.exec();
+    m_writer.Wait();
+    m_writing = false;
+
+    // Saved whatever the write's result.
+    SaveProfiles(m_list, DataFolder());
+    SaveCurrentId(m_list, DataFolder());
+    ReplayDeferred();
+}
+
+} // namespace vorla

@@ -1,0 +1,187 @@
+// The main window's profiles: the list of five, selection, the profile
+// buttons, restoring defaults, the profile menu with export, import and
+// rename.
+#include "ui/main/VorlaDlg.h"
+
+#include "app/Log.h"
+#include "app/Startup.h"
+#include "app/TextTable.h"
+#include "base/Utf.h"
+#include "config/AppConfig.h"
+#include "config/SensorCfg.h"
+#include "device/DeviceState.h"
+#include "device/WriteProfile.h"
+#include "macro/MacroLibrary.h"
+#include "platform/UserDialogs.h"
+#include "profile/CjgFile.h"
+#include "profile/ProfileCodec.h"
+#include "profile/ProfileDefaults.h"
+#include "profile/StateFiles.h"
+#include "resources/SkinFolder.h"
+#include "ui/UiTheme.h"
+#include "ui/controls/MenuEx.h"
+#include "ui/controls/PngBtn.h"
+#include "ui/main/AdvDlg.h"
+#include "ui/main/KeyDlg.h"
+
+#include <vector>
+
+namespace vorla {
+
+namespace {
+
+enum ProfileMenuItem : uint32_t { kProfileMenuExport = 1, kProfileMenuImport = 2, kProfileMenuRename = 3 };
+constexpr int kMenuItemHeight = 20;
+constexpr uint32_t kProfileMenuTag = 0;
+
+unsigned long HandleValue(const void* h) { return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(h)); }
+
+} // namespace
+
+void CVorlaDlg::BuildProfileList() {
+    const AppConfig& c = Config();
+    // 1, 2. Loaded profiles, or five new ones when there are none or no
+    // current id (the loaded ones stay, so the list may then hold more).
+    m_list.Clear();
+    const int loaded = LoadProfiles(m_list, DataFolder());
+    const uint32_t storedId = ReadCurrentId(DataFolder());
+    if (loaded == 0 || storedId == 0) AppendDefaultProfiles(m_list);
+    // 3.
+    if (m_list.Count() != size_t(kProfileCount)) Dialogs().SystemBox(kError889, c.Title);
+
+    // 5. A profile list made for another sensor.
+    if (loaded > 0) {
+        const uint32_t proSensor = m_list.profiles[0]->dwSensorID;
+        LogPrint("Switch sensor bAutoSwitch=%x, ProSensor=0x%x, CurSensor=0x%x, DevHandle=0x%lx", unsigned(c.AutoSw),
+                 proSensor, unsigned(c.Sensor), HandleValue(m_driver.m_hDevice));
+        if (c.AutoSw != 0 && proSensor != uint32_t(c.Sensor)) {
+            if (m_driver.IsOpen()) {
+                for (auto& p : m_list.profiles) ResetProfileForSensor(*p);
+            } else {
+                set_cur_sensor(proSensor);
+            }
+        }
+    }
+
+    // 6.
+    LogPrint("Init UI Layout for 0x%x", unsigned(Config().Sensor));
+    if (m_keyDlg) m_keyDlg->ApplySensorLayout();
+
+    // 4, 7. The buttons, and the profile with the stored id (or the first).
+    int index = 0;
+    for (size_t i = 0; i < m_list.Count() && i < size_t(kProfileCount); ++i)
+        if (m_list.profiles[i]->dwID == storedId) index = int(i);
+    SelectProfile(index);
+}
+
+void CVorlaDlg::OnSelectProfile(int index) {
+    DestroyMenuEx();
+    SelectProfile(index);
+}
+
+void CVorlaDlg::SelectProfile(int index) {
+    if (index < 0 || size_t(index) >= m_list.Count() || index >= kProfileCount) {
+        RefreshProfileButtons();
+        return;
+    }
+    m_currentIndex = index;
+    m_list.current = m_list.profiles[size_t(index)].get();
+    RefreshPages();
+    RefreshProfileButtons();
+}
+
+void CVorlaDlg::RefreshPages() {
+    if (m_keyDlg) m_keyDlg->PageFromProfile(m_list.current);
+    if (m_advDlg) m_advDlg->SetUI(m_list.current);
+}
+
+void CVorlaDlg::RefreshProfileButtons() {
+    for (int i = 0; i < kProfileCount; ++i) {
+        CPngBtn* b = m_proBtn[i];
+        if (!b) continue;
+        const bool has = size_t(i) < m_list.Count();
+        b->SetText(has ? QString::fromStdString(ProfileName(*m_list.profiles[size_t(i)])) : QString());
+        b->SetChecked(has && m_list.current == m_list.profiles[size_t(i)].get());
+    }
+}
+
+void CVorlaDlg::SaveState() {
+    SaveProfiles(m_list, DataFolder());
+    SaveCurrentId(m_list, DataFolder());
+}
+
+// ---------------------------------------------------------------------------
+// Restore defaults
+
+void CVorlaDlg::OnRestore() {
+    DestroyMenuEx();
+    if (!Dialogs().Question(Hwnd(), Text("tc_msg5"))) return;
+    ProfileFile* profile = m_list.current;
+    if (!profile) return;
+    g_bRestore = true;
+    ApplyProfileDefaults(*profile, &m_list);
+    RefreshPages();
+    RefreshProfileButtons();
+    const SensorCfg* sensor = pSensorCfg();
+    g_nCurDpiLevel = sensor ? sensor->nDefLevel : 0;
+    if (m_advDlg) m_advDlg->ShowCurrentLevel(g_nCurDpiLevel);
+    // Written at once on this thread, without the progress dialog. Apply
+    // waits for its write to end before it returns, so no other write runs.
+    if (!WriteProfile(profile, nullptr, &m_driver, WM_APPLY_PROGRESS)) {
+        const std::string& text = Text("tc_error");
+        Dialogs().Message(Hwnd(), text.empty() ? kRestoreFailed : text);
+    }
+    SaveState();
+}
+
+// ---------------------------------------------------------------------------
+// The profile menu, export, import, rename
+
+void CVorlaDlg::OpenProfileMenu() {
+    std::vector<MenuExItem> items;
+    items.push_back(MenuExItem{kMenuTopLevel, kProfileMenuExport, Text("tc_msg32")});
+    items.push_back(MenuExItem{kMenuTopLevel, kProfileMenuImport, Text("tc_msg33")});
+    if (!Text("tc_msg3").empty()) items.push_back(MenuExItem{kMenuTopLevel, kProfileMenuRename, Text("tc_msg3")});
+    const QRect title = ProfileTitleRect();
+    const int height = kMenuItemHeight * int(items.size());
+    const int width = qMax(title.width(), 160);
+    // Above the caption, which sits at the bottom of the window.
+    const QPoint corner = mapToGlobal(QPoint(title.left(), title.top() - height));
+    const UiTheme& t = Theme();
+    CreateMenuEx(Hwnd(), kMenuItemHeight, width, corner, t.menuTxtNr, t.menuTxtOv, t.menuTxtDn, MenuImagePaths(),
+                 kProfileMenuTag, t.menuBackground, items.data(), int(items.size()));
+}
+
+LRESULT CVorlaDlg::OnMenuCommand(WPARAM wParam, LPARAM) {
+    DestroyMenuEx();
+    switch (wParam) {
+    case kProfileMenuExport: OnExportProfile(); break;
+    case kProfileMenuImport: OnImportProfile(); break;
+    case kProfileMenuRename: OnRenameProfile(); break;
+    default: break;
+    }
+    return 0;
+}
+
+void CVorlaDlg::OnExportProfile() {
+    if (m_list.current) ExportProfileWithDialog(Hwnd(), *m_list.current);
+}
+
+void CVorlaDlg::OnImportProfile() {
+    if (!m_list.current || !m_library) return;
+    if (!ImportProfileWithDialog(Hwnd(), *m_list.current, *m_library)) return;
+    // Kept in memory only: the next apply or rename saves it.
+    RefreshPages();
+    RefreshProfileButtons();
+}
+
+void CVorlaDlg::OnRenameProfile() {
+    if (!m_list.current) return;
+    std::string name;
+    if (!Dialogs().Input(Hwnd(), Text("tc_msg2"), name)) return;
+    SetProfileName(*m_list.current, Utf8Left(name, kProfileNameChars));
+    RefreshProfileButtons();
+    SaveProfiles(m_list, DataFolder());
+}
+
+} // namespace vorla
