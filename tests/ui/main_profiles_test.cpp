@@ -1,0 +1,184 @@
+// The profiles of the main window: switching with the profile buttons, the
+// profile menu in the caption (export, import, rename), the optional import
+// and export buttons, and hidden profile buttons.
+#include "MainWindowFixture.h"
+
+#include "profile/CjgFile.h"
+#include "ui/controls/MenuEx.h"
+#include "ui/controls/PngBtn.h"
+#include "ui/main/AdvDlg.h"
+#include "ui/main/KeyDlg.h"
+
+using namespace vorla;
+using testmain::MainWorld;
+
+namespace {
+
+void Click(QWidget* w) {
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
+}
+
+// A row of the open skinned menu, as the user clicks it.
+void ChooseMenuRow(int row) {
+    QWidget* popup = OpenMenuEx();
+    QVERIFY(popup);
+    const QPoint at(20, row * 20 + 10);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(popup->mapToGlobal(at)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(popup, &move);
+    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier, at);
+    MainWorld::Pump();
+}
+
+void OpenProfileMenu(CVorlaDlg* dlg) {
+    QTest::mouseClick(dlg, Qt::LeftButton, Qt::NoModifier, dlg->ProfileTitleRect().center());
+}
+
+} // namespace
+
+class MainProfilesTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MainWorld> w;
+
+private slots:
+    void cleanup() {
+        DestroyMenuEx();
+        w.reset();
+    }
+
+    void switchingProfiles() {
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        CVorlaDlg* dlg = w->Open();
+        for (int index : {2, 4, 0}) {
+            Click(dlg->ProfileButton(index));
+            QCOMPARE(dlg->CurrentIndex(), index);
+            QCOMPARE(dlg->CurrentProfile(), dlg->Profiles().profiles[size_t(index)].get());
+            QCOMPARE(dlg->KeyPage()->Profile(), dlg->CurrentProfile());
+            QCOMPARE(dlg->DpiPage()->Profile(), dlg->CurrentProfile());
+            for (int i = 0; i < 5; ++i) QCOMPARE(dlg->ProfileButton(i)->Checked(), i == index);
+        }
+        // Closing keeps the last choice for the next start.
+        Click(dlg->ProfileButton(3));
+        const uint32_t id = dlg->CurrentProfile()->dwID;
+        Click(dlg->CloseButton());
+        MainWorld::Pump();
+        QCOMPARE(ReadCurrentId(w->Data()), id);
+    }
+
+    void profileMenu_data() {
+        QTest::addColumn<bool>("renameItem");
+        QTest::newRow("with rename") << true;
+        QTest::newRow("tc_msg3 empty: no rename") << false;
+    }
+    void profileMenu() {
+        QFETCH(bool, renameItem);
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        CVorlaDlg* dlg = w->Open();
+        if (!renameItem) SetText("tc_msg3", "");
+        OpenProfileMenu(dlg);
+        QWidget* menu = OpenMenuEx();
+        QVERIFY(menu);
+        QCOMPARE(menu->height(), renameItem ? 60 : 40);
+        // Above the caption.
+        QCOMPARE(menu->geometry().bottom() + 1, dlg->mapToGlobal(dlg->ProfileTitleRect().topLeft()).y());
+        // A press elsewhere closes it (and drags the window instead).
+        QTest::mousePress(dlg, Qt::LeftButton, Qt::NoModifier, QPoint(500, 20));
+        QTest::mouseRelease(dlg, Qt::LeftButton, Qt::NoModifier, QPoint(500, 20));
+        QVERIFY(!OpenMenuEx());
+    }
+
+    void rename_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("new name") << "Work" << "Work";
+        QTest::newRow("cut to 19 characters") << "A very long profile name" << "A very long profile";
+        QTest::newRow("cancelled") << "" << "Profile 2";
+    }
+    void rename() {
+        QFETCH(QString, answer);
+        QFETCH(QString, name);
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        CVorlaDlg* dlg = w->Open();
+        Click(dlg->ProfileButton(1));
+        w->dialogs.Answer(answer.toStdString());
+        OpenProfileMenu(dlg);
+        ChooseMenuRow(2);
+        QCOMPARE(w->Boxes(), std::string("[input|] Enter a new name for this profile:\n"));
+        QCOMPARE(QString::fromStdString(ProfileName(*dlg->CurrentProfile())), name);
+        QCOMPARE(dlg->ProfileButton(1)->Text(), name);
+        const bool renamed = !answer.isEmpty();
+        QCOMPARE(w->Exists("pro.dct"), renamed);
+        if (renamed) QCOMPARE(QString::fromStdString(w->SavedNames().at(1)), name);
+    }
+
+    void exportThenImport() {
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        CVorlaDlg* dlg = w->Open();
+        ProfileFile* first = dlg->CurrentProfile();
+        first->ReportRate[0] = 0x250;
+        SetProfileName(*first, "Exported");
+        const std::string file = w->Path("mine");
+        w->dialogs.Answer(file);
+        OpenProfileMenu(dlg);
+        ChooseMenuRow(0);
+        QCOMPARE(QFileInfo(QString::fromStdString(file + ".cjg")).size(), qint64(kCjgSize));
+
+        Click(dlg->ProfileButton(3));
+        ProfileFile* fourth = dlg->CurrentProfile();
+        const uint32_t id = fourth->dwID;
+        w->dialogs.Answer(file + ".cjg");
+        OpenProfileMenu(dlg);
+        ChooseMenuRow(1);
+        QCOMPARE(w->Boxes(), std::string("[save|] cjg(*.cjg)|*.cjg|\n[open|] cjg(*.cjg)|*.cjg|\n"));
+        // The record replaces the current one but keeps its id; the button
+        // shows the new name; nothing is saved yet.
+        QCOMPARE(fourth->dwID, id);
+        QCOMPARE(fourth->ReportRate[0], 0x250u);
+        QCOMPARE(dlg->ProfileButton(3)->Text(), QString("Exported"));
+        QCOMPARE(dlg->KeyPage()->Profile(), fourth);
+        QVERIFY(!w->Exists("pro.dct"));
+
+        // A file that is no profile changes nothing.
+        QFile junk(QString::fromStdString(w->Path("junk.cjg")));
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(100, 'x'));
+        junk.close();
+        w->dialogs.Clear();
+        w->dialogs.Answer(w->Path("junk.cjg"));
+        OpenProfileMenu(dlg);
+        ChooseMenuRow(1);
+        QCOMPARE(w->Boxes(), std::string("[open|] cjg(*.cjg)|*.cjg|\n[message|] This is not a valid profile\n"));
+        QCOMPARE(dlg->ProfileButton(3)->Text(), QString("Exported"));
+    }
+
+    void importAndExportButtons() {
+        w = std::make_unique<MainWorld>("TrayIcon=2\nrcImportPro=20,600,118,629\nrcExportPro=20,640,118,669\n");
+        CVorlaDlg* dlg = w->Open();
+        QVERIFY(dlg->ImportButton());
+        QVERIFY(dlg->ExportButton());
+        QCOMPARE(dlg->ImportButton()->Text(), QString("Import profile"));
+        QCOMPARE(dlg->ExportButton()->geometry().topLeft(), QPoint(20, 640));
+        // The caption no longer opens the menu; the buttons do its work.
+        OpenProfileMenu(dlg);
+        QVERIFY(!OpenMenuEx());
+        Click(dlg->ExportButton());
+        Click(dlg->ImportButton());
+        QCOMPARE(w->Boxes(), std::string("[save|] cjg(*.cjg)|*.cjg|\n[open|] cjg(*.cjg)|*.cjg|\n"));
+    }
+
+    void hiddenProfileButtons() {
+        w = std::make_unique<MainWorld>("TrayIcon=2\nShowPro=0\n");
+        CVorlaDlg* dlg = w->Open();
+        for (int i = 0; i < 5; ++i) QVERIFY(!dlg->ProfileButton(i)->isVisible());
+        QCOMPARE(dlg->Profiles().Count(), size_t(5));
+        // Apply still writes the current profile.
+        dlg->CurrentProfile()->ReportRate[dlg->CurrentProfile()->nMode] = 0x125;
+        Click(dlg->ApplyButton());
+        QCOMPARE(w->vm->Bytes("general").at(7) >> 4, 1);
+        QVERIFY(w->Exists("pro.dct"));
+    }
+};
+
+QTEST_MAIN(MainProfilesTest)
+#include "main_profiles_test.moc"
