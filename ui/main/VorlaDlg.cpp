@@ -466,13 +466,14 @@ void CVorlaDlg::ShowTrayMenu() {
     if (QWidget* popup = QApplication::activePopupWidget()) popup->raise();
     QMenu menu;
     m_trayMenu = &menu;
-    QAction* show = menu.addAction(Q(Text("tc_config")));
+    const HWND self = Hwnd();
+    connect(menu.addAction(Q(Text("tc_config"))), &QAction::triggered, this,
+            [self] { PostMessage(self, WM_COMMAND, ID_TRAY_SHOW, 0); });
     menu.addSeparator();
-    QAction* exit = menu.addAction(Q(Text("tc_exit")));
-    QAction* chosen = menu.exec(QCursor::pos());
+    connect(menu.addAction(Q(Text("tc_exit"))), &QAction::triggered, this,
+            [self] { PostMessage(self, WM_COMMAND, ID_TRAY_EXIT, 0); });
+    menu.exec(QCursor::pos());
     m_trayMenu = nullptr;
-    if (chosen == show) PostMessage(Hwnd(), WM_COMMAND, ID_TRAY_SHOW, 0);
-    else if (chosen == exit) PostMessage(Hwnd(), WM_COMMAND, ID_TRAY_EXIT, 0);
 }
 
 LRESULT CVorlaDlg::OnCommand(WPARAM wParam, LPARAM) {
