@@ -44,12 +44,20 @@ std::string FormatV(const char* format, va_list args) {
     return std::string(buf.data(), size_t(n));
 }
 
-// Cuts to 511 characters, never inside a UTF-8 sequence.
+// Cuts to the 511 characters the debugger output keeps. Characters are
+// counted as the wide text of the original counts them (UTF-16 units: a
+// character beyond the basic plane takes two), never splitting one.
 std::string CutForDebugger(const std::string& text) {
-    if (text.size() <= kDebugOutputChars) return text;
-    size_t cut = kDebugOutputChars;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-    return text.substr(0, cut);
+    size_t units = 0;
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        const size_t width = len == 4 ? 2 : 1;
+        if (units + width > kDebugOutputChars) return text.substr(0, i);
+        units += width;
+        i += len;
+    }
+    return text;
 }
 
 void WriteToFile(const std::string& message) {

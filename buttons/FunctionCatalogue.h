@@ -78,3 +78,11 @@ void RepairAssignments(ProfileFile& profile, int mode);
 bool ResetDeletedMacroKeys(ProfileFile& profile);
 
 } // namespace vorla
+
+namespace vorla {
+
+// Fills Catalogue() from the configuration, the current sensor definition
+// and the default button table (start-up, and after the sensor changed).
+void LoadCatalogueFromConfig();
+
+} // namespace vorla

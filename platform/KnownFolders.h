@@ -14,6 +14,8 @@ std::string ExecutableFolder();
 std::string DesktopFolder();
 
 // The user's local application data: $XDG_DATA_HOME, else $HOME/.local/share.
+// Like the system folder it stands for, it exists once asked for: missing
+// levels are created (mode 0700, as the XDG base directory rules ask).
 std::string LocalAppDataFolder();
 
 // Whether a file or folder exists at `path`.

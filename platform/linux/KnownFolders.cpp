@@ -64,8 +64,19 @@ std::string DesktopFolder() {
 }
 
 std::string LocalAppDataFolder() {
-    if (const char* d = std::getenv("XDG_DATA_HOME"); d && *d && d[0] == '/') return WithSlash(d);
-    return Home().empty() ? std::string() : WithSlash(Home() + "/.local/share");
+    std::string dir;
+    if (const char* d = std::getenv("XDG_DATA_HOME"); d && *d && d[0] == '/')
+        dir = WithSlash(d);
+    else if (!Home().empty())
+        dir = WithSlash(Home() + "/.local/share");
+    else
+        return {};
+    // Create missing levels below the first existing one.
+    for (size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
+        const std::string level = dir.substr(0, slash);
+        if (!PathExists(level)) ::mkdir(level.c_str(), 0700);
+    }
+    return dir;
 }
 
 bool PathExists(const std::string& path) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 using namespace vorla;
@@ -90,6 +91,14 @@ TEST_F(LogTest, DebuggerOutputIsCutAt511ButFileKeepsAll) {
     ASSERT_EQ(g_debugLines.size(), 1u);
     EXPECT_EQ(g_debugLines[0].size(), 511u);
 
+    // Characters, not bytes: 600 two-byte characters keep 511 of them.
+    g_debugLines.clear();
+    std::string accented;
+    for (int i = 0; i < 600; ++i) accented += "\xC3\xA9";
+    LogPrint("%s", accented.c_str());
+    ASSERT_EQ(g_debugLines.size(), 1u);
+    EXPECT_EQ(g_debugLines[0], accented.substr(0, 2 * 511));
+
     LogStart(2);
     LogPrint("%s", longText.c_str());
     EXPECT_NE(ReadFile(dir / "Log.txt").find(longText), std::string::npos);
@@ -120,4 +129,44 @@ TEST_F(LogTest, HexDump) {
     LogHexDump(four, 0, 4, "x");
     LogHexDump(nullptr, 4, 4, "x");
     EXPECT_TRUE(g_debugLines.empty());
+}
+
+TEST_F(LogTest, LogFileThatCannotBeOpened) {
+    // At log start: one "Open Log failed", and the debugger output stays the writer.
+    setenv("XDG_DESKTOP_DIR", (dir / "no-such-folder").c_str(), 1);
+    LogStart(2);
+    LogPrint("to the debugger %d", 1);
+    EXPECT_EQ(g_debugLines, (std::vector<std::string>{"Open Log failed", "to the debugger 1"}));
+
+    // Later: the file writer costs one "Open Log failed" per entry.
+    setenv("XDG_DESKTOP_DIR", dir.c_str(), 1);
+    LogStart(2);
+    fs::remove_all(dir);
+    g_debugLines.clear();
+    LogPrint("lost %d", 1);
+    LogPrint("lost %d", 2);
+    EXPECT_EQ(g_debugLines, (std::vector<std::string>{"Open Log failed", "Open Log failed"}));
+}
+
+TEST_F(LogTest, EntriesFromSeveralThreadsStayWhole) {
+    LogStart(2);
+    constexpr int kThreads = 4, kEntries = 200;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([t] {
+            for (int i = 0; i < kEntries; ++i) LogPrint("thread %d entry %03d %s", t, i, std::string(100, 'a' + t).c_str());
+        });
+    for (auto& th : threads) th.join();
+
+    std::istringstream in(ReadFile(dir / "Log.txt"));
+    std::string line;
+    int entries = 0;
+    std::getline(in, line); // the file starts with a line break
+    while (std::getline(in, line)) {
+        ++entries;
+        ASSERT_EQ(line.size(), 12u + 19u + 100u) << line; // stamp, "thread N entry NNN ", text
+        const char mark = line[12 + 7];
+        EXPECT_EQ(line.substr(line.size() - 100), std::string(100, char('a' + (mark - '0')))) << line;
+    }
+    EXPECT_EQ(entries, kThreads * kEntries);
 }

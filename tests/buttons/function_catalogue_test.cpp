@@ -208,7 +208,9 @@ TEST_F(CatalogueTest, Selections) {
         dialogs.combo = c.combo;
         EXPECT_EQ(SelectionToAssignment(nullptr, &profile, c.id, 2, dialogs), c.result) << c.name;
         EXPECT_EQ(profile.Keys[0][2].dwFunID, c.fun) << c.name;
-        if (c.param) EXPECT_EQ(profile.Keys[0][2].dwParameter, c.param) << c.name;
+        if (c.param) {
+            EXPECT_EQ(profile.Keys[0][2].dwParameter, c.param) << c.name;
+        }
     }
     EXPECT_EQ(dialogs.lastPrompt, "tc_combo_tips");
 }

@@ -165,7 +165,9 @@ TEST_F(MacroLibraryTest, NewMacroNameRules) {
         const size_t before = MacroList().Count();
         lib.NewMacro();
         EXPECT_EQ(MacroList().Count(), before + (c.created ? 1 : 0)) << c.typed;
-        if (c.created) EXPECT_NE(FindTop(lib, c.created), kTreeNone) << c.typed;
+        if (c.created) {
+            EXPECT_NE(FindTop(lib, c.created), kTreeNone) << c.typed;
+        }
         const auto msgs = Messages();
         if (c.message) {
             ASSERT_EQ(msgs.size(), 1u) << c.typed;

@@ -1,0 +1,102 @@
+#include "app/Startup.h"
+
+#include "buttons/FunctionCatalogue.h"
+
+#include "app/Log.h"
+#include "app/TextTable.h"
+#include "base/Utf.h"
+#include "config/AppConfig.h"
+#include "config/Configuration.h"
+#include "platform/Clock.h"
+#include "platform/KnownFolders.h"
+#include "platform/Message.h"
+#include "platform/UserDialogs.h"
+
+namespace vorla {
+
+namespace {
+std::string g_appFolder;
+std::string g_dataFolder;
+
+std::string WithoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+} // namespace
+
+const std::string& AppFolder() { return g_appFolder; }
+const std::string& DataFolder() { return g_dataFolder; }
+
+bool LoadProduct(const std::string& appFolder) {
+    g_appFolder = appFolder;
+    if (!g_appFolder.empty() && g_appFolder.back() != '/') g_appFolder += '/';
+
+    // A missing or broken text.xml is no error: every text stays empty.
+    LoadTexts(g_appFolder + kTextFileName);
+
+    if (!LoadConfiguration(g_appFolder)) {
+        Dialogs().SystemBox(kDataInitFailed, "Error");
+        return false;
+    }
+    AppConfig& c = Config();
+    if (c.Title.empty()) c.Title = Utf8Left(Text("tc_title"), kStringKeyChars);
+    LoadCatalogueFromConfig();
+    return true;
+}
+
+std::string DataFolderPath() {
+    const std::string base = Config().MacPath == 1 ? g_appFolder : LocalAppDataFolder();
+    return WithoutTrailingSlash(base) + "/" + Config().appdir + "/";
+}
+
+AppStartup::Result AppStartup::Run(const std::string& appFolder) {
+    if (!LoadProduct(appFolder)) return Result::ConfigFailed;
+
+    const LocalTime t = GetLocalTime();
+    LogPrint("%s", std::string(50, '-').c_str());
+    LogPrint("Launch %04d-%d-%d:%dH, AppTitle=%s", int(t.year), int(t.month), int(t.day), int(t.hour),
+             Config().Title.c_str());
+
+    // The skinned popup menus are part of the program itself; there is no
+    // optional menu library to load.
+    PrepareDataFolder();
+    if (!ClaimSingleInstance()) return Result::AlreadyRunning;
+
+    // Scaling on high-density screens and the interface font are the window
+    // toolkit's part; they are set up with the main window.
+    return Result::OpenWindow;
+}
+
+void AppStartup::PrepareDataFolder() {
+    g_dataFolder = DataFolderPath();
+    LogPrint("Mk AppData=%s", g_dataFolder.c_str());
+    if (!PathExists(g_dataFolder)) {
+        if (const int err = CreateFolder(WithoutTrailingSlash(g_dataFolder))) LogPrint("CreateDirectory err=%d", err);
+    }
+}
+
+bool AppStartup::ClaimSingleInstance() {
+    const std::string& mutexText = Text("tc_mutex");
+    const std::string name = mutexText.empty() ? kDefaultMutexName : mutexText;
+    switch (m_lock.Create(name)) {
+    case SingleInstanceLock::Result::Created:
+        return true;
+    case SingleInstanceLock::Result::Failed:
+        // Without a lock this start cannot tell whether another runs; it goes on
+        // alone rather than refusing to start.
+        LogPrint("Single instance lock unavailable");
+        return true;
+    case SingleInstanceLock::Result::AlreadyExists:
+        break;
+    }
+    const uint32_t hWnd = FindWindowAndPost(Config().Title, WM_TRAYNOTIFY, 0, WM_LBUTTONDBLCLK);
+    LogPrint("ALREADY_EXISTS, hWnd=%x", hWnd);
+    return false;
+}
+
+void AppStartup::Exit() {
+    m_lock.Close();
+    LogPrint("Driver exit");
+}
+
+} // namespace vorla

@@ -1,0 +1,54 @@
+// Start-up and exit of the program, everything but the window: the
+// application folder, the interface texts, the configuration, the title,
+// the diagnostic log, DataFolder and the single instance. The application
+// object (app/qt) runs it, then opens the main window when it says so.
+#pragma once
+
+#include "platform/SingleInstance.h"
+
+#include <string>
+
+namespace vorla {
+
+constexpr const char* kTextFileName = "text.xml";
+constexpr const char* kDataInitFailed = "     Data Init failed.     ";
+
+// The folder of the program's files (cfg.ini, text.xml, skins/); ends in '/'.
+const std::string& AppFolder();
+// The per-user folder of the state files and the macro library; ends in '/'.
+const std::string& DataFolder();
+
+// Loads what a product folder defines: texts, configuration (which starts
+// the log), then completes the title. On a configuration failure shows
+// "     Data Init failed.     " (caption "Error") and returns false.
+// Used by start-up and by `vorlactl config`.
+bool LoadProduct(const std::string& appFolder);
+
+// DataFolder as the configuration asks for it (without creating anything):
+// the local application data folder, or the application folder when MacPath
+// is 1, followed by the appdir name.
+std::string DataFolderPath();
+
+class AppStartup {
+public:
+    enum class Result {
+        OpenWindow,     // everything is ready; the main window comes next
+        ConfigFailed,   // the configuration could not be read (box shown)
+        AlreadyRunning, // another instance runs; it was asked to show itself
+    };
+
+    // Start-up up to the point where the main window opens. `appFolder` is
+    // the folder of the executable, ending in '/'.
+    Result Run(const std::string& appFolder);
+
+    // The exit steps, after the window closed or start-up ended early.
+    void Exit();
+
+private:
+    void PrepareDataFolder();
+    bool ClaimSingleInstance();
+
+    SingleInstanceLock m_lock;
+};
+
+} // namespace vorla

@@ -1,0 +1,7 @@
+// vorla: the configuration program's window.
+#include "app/qt/VorlaApp.h"
+
+int main(int argc, char** argv) {
+    vorla::CVorlaApp app(argc, argv);
+    return app.Run();
+}

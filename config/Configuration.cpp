@@ -1,0 +1,32 @@
+#include "config/Configuration.h"
+
+#include "config/AppConfig.h"
+#include "config/DefaultKeyTable.h"
+#include "config/OptReader.h"
+#include "config/SensorCatalogue.h"
+#include "config/SensorCfg.h"
+
+namespace vorla {
+
+namespace {
+MacroLimits g_limits{};
+}
+
+const MacroLimits& GetMacroLimits() { return g_limits; }
+
+bool LoadConfiguration(const IniFile& ini) {
+    BuildSensorCatalogue();
+    ReadOptSection(ini, Config());
+    if (!ReadSensorSections(ini)) return false;
+    BuildDefaultKeyTable();
+    g_limits = MacroLimits{Config().MinDelay, 25627, 128, 8, 65535, 32};
+    return true;
+}
+
+bool LoadConfiguration(const std::string& appFolder) {
+    IniFile ini;
+    ini.Load(appFolder + kConfigFileName);
+    return LoadConfiguration(ini);
+}
+
+} // namespace vorla

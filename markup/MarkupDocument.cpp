@@ -1,0 +1,62 @@
+#include "markup/MarkupDocument.h"
+
+#include "markup/TextEncoding.h"
+
+#include <fstream>
+#include <iterator>
+#include <pugixml.hpp>
+
+namespace vorla {
+
+struct MarkupDocument::Impl {
+    pugi::xml_document doc;
+};
+
+MarkupDocument::MarkupDocument() : m_impl(new Impl) {}
+MarkupDocument::~MarkupDocument() = default;
+
+bool MarkupDocument::LoadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        m_impl->doc.reset();
+        m_error = "cannot open " + path;
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        m_impl->doc.reset();
+        m_error = "cannot read " + path;
+        return false;
+    }
+    return Parse(bytes);
+}
+
+bool MarkupDocument::Parse(const std::string& bytes) {
+    const DecodedText text = DecodeXml(bytes);
+    const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+    const pugi::xml_parse_result result =
+        m_impl->doc.load_buffer(text.utf8.data(), text.utf8.size(), options, pugi::encoding_utf8);
+    if (!result) {
+        m_impl->doc.reset();
+        m_error = std::string(result.description()) + " at offset " + std::to_string(result.offset);
+        return false;
+    }
+    m_error.clear();
+    return true;
+}
+
+MarkupElement MarkupDocument::Root() const { return MarkupElement(m_impl->doc.document_element().internal_object()); }
+
+std::string MarkupElement::Name() const { return pugi::xml_node(m_node).name(); }
+
+MarkupElement MarkupElement::Child(const std::string& name) const {
+    return MarkupElement(pugi::xml_node(m_node).child(name.c_str()).internal_object());
+}
+
+MarkupElement MarkupElement::NextSibling(const std::string& name) const {
+    return MarkupElement(pugi::xml_node(m_node).next_sibling(name.c_str()).internal_object());
+}
+
+std::string MarkupElement::Text() const { return pugi::xml_node(m_node).text().get(); }
+
+} // namespace vorla

@@ -1,0 +1,238 @@
+#include "app/Log.h"
+#include "app/Startup.h"
+#include "app/TextTable.h"
+#include "config/AppConfig.h"
+#include "platform/Message.h"
+#include "platform/RecordingDialogs.h"
+#include "platform/SingleInstance.h"
+#include "platform/UserDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+using namespace vorla;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kSensor = "[SENSOR_1]\nSensor=12368\n";
+
+std::string ReadFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+class Target : public MessageTarget {
+public:
+    Target() { RegisterMessageTarget(this); }
+    ~Target() override { UnregisterMessageTarget(this); }
+    void deliver(const Message& msg) override {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_got = msg;
+        m_has = true;
+        m_cv.notify_all();
+    }
+    bool Wait(Message& out) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_cv.wait_for(lock, std::chrono::seconds(5), [this] { return m_has; })) return false;
+        out = m_got;
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    Message m_got;
+    bool m_has = false;
+};
+
+// A product folder, a desktop, a data home and a runtime folder of its own.
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() /
+               ("vorla-startup-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        for (const char* d : {"app", "desktop", "data", "run"}) fs::create_directories(root / d);
+        fs::permissions(root / "run", fs::perms::owner_all);
+        setenv("HOME", root.c_str(), 1);
+        setenv("XDG_DESKTOP_DIR", (root / "desktop").c_str(), 1);
+        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (root / "run").c_str(), 1);
+        SetDialogs(&dialogs);
+    }
+    void TearDown() override {
+        SetDialogs(nullptr);
+        LogStart(0);
+        ClearTexts();
+        fs::remove_all(root);
+    }
+
+    void WriteProduct(const std::string& opt, const std::string& texts) {
+        std::ofstream(root / "app" / "cfg.ini") << "[OPT]\nDebug=2\nMacProtocol=1\n" << opt << kSensor;
+        std::ofstream(root / "app" / "text.xml") << "<language><config>" << texts << "</config></language>";
+    }
+    std::string AppFolder() const { return (root / "app").string() + "/"; }
+    std::string Log() const { return ReadFile(root / "desktop" / "Log.txt"); }
+    std::vector<std::string> Boxes() const {
+        std::vector<std::string> out;
+        for (const RecordedBox& b : dialogs.Boxes()) out.push_back(b.caption + ": " + b.text);
+        return out;
+    }
+
+    fs::path root;
+    RecordingDialogs dialogs;
+};
+
+TEST_F(StartupTest, AFirstStartPreparesEverythingForTheWindow) {
+    WriteProduct("appdir=VorlaTest\nTitle=Vorla Test\n", "<tc_mutex>Vorla.Test</tc_mutex>");
+    AppStartup startup;
+    ASSERT_EQ(startup.Run(AppFolder()), AppStartup::Result::OpenWindow);
+    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(vorla::AppFolder(), AppFolder());
+    const std::string data = (root / "data" / "VorlaTest").string() + "/";
+    EXPECT_EQ(DataFolder(), data);
+    EXPECT_TRUE(fs::is_directory(data));
+
+    startup.Exit();
+    const std::string log = Log();
+    const std::vector<std::string> expected = {std::string(50, '-'), "Launch ", "Mk AppData=" + data, "Driver exit"};
+    size_t at = 0;
+    for (const std::string& line : expected) {
+        const size_t found = log.find("   " + line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\nin:\n" << log;
+        at = found;
+    }
+    // "Launch %04d-%d-%d:%dH, AppTitle=%s" with the local date and hour
+    EXPECT_TRUE(std::regex_search(log, std::regex("   Launch [0-9]{4}-[0-9]{1,2}-[0-9]{1,2}:[0-9]{1,2}H, AppTitle=Vorla Test\n")))
+        << log;
+}
+
+TEST_F(StartupTest, DataFolderBesideTheProgramOrNotCreated) {
+    struct Case {
+        const char* opt;
+        std::string folder;
+        bool created;
+        const char* logged;
+    } cases[] = {
+        {"appdir=Beside\nMacPath=1\n", (root / "app" / "Beside").string() + "/", true, nullptr},
+        {"appdir=Beside\nMacPath=2\n", (root / "data" / "Beside").string() + "/", true, nullptr},
+        {"appdir=no/such/level\n", (root / "data" / "no/such/level").string() + "/", false, "CreateDirectory err=2"},
+    };
+    for (const auto& c : cases) {
+        WriteProduct(c.opt, "");
+        AppStartup startup;
+        EXPECT_EQ(startup.Run(AppFolder()), AppStartup::Result::OpenWindow) << c.opt;
+        EXPECT_EQ(DataFolder(), c.folder) << c.opt;
+        EXPECT_EQ(fs::is_directory(c.folder), c.created) << c.opt;
+        if (c.logged) {
+            EXPECT_NE(Log().find(c.logged), std::string::npos) << c.opt;
+        }
+        startup.Exit();
+    }
+}
+
+TEST_F(StartupTest, TitleRule) {
+    struct Case {
+        const char* titleKey;
+        const char* tcTitle;
+        const char* expected;
+    } cases[] = {
+        {"Configured", "From the texts", "Configured"},
+        {"", "From the texts", "From the texts"},
+        {"", "A language file title of more than 29 characters", "A language file title of more"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        WriteProduct(std::string("appdir=V\nTitle=") + c.titleKey + "\n",
+                     std::string("<tc_title>") + c.tcTitle + "</tc_title>");
+        AppStartup startup;
+        EXPECT_EQ(startup.Run(AppFolder()), AppStartup::Result::OpenWindow) << c.tcTitle;
+        EXPECT_EQ(Config().Title, c.expected);
+        startup.Exit();
+    }
+}
+
+TEST_F(StartupTest, ConfigurationFailureEndsWithDataInitFailed) {
+    AppStartup startup; // no cfg.ini and no text.xml at all
+    EXPECT_EQ(startup.Run(AppFolder()), AppStartup::Result::ConfigFailed);
+    EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: Macro Protocol is unknown", "Error: APPDATA=NULL",
+                                                 "Warning: pSensorCfg is null", "Error:      Data Init failed.     "}));
+    startup.Exit();
+
+    // A broken text.xml is no error.
+    dialogs.Clear();
+    WriteProduct("appdir=V\n", "<tc_ok>unclosed");
+    EXPECT_EQ(startup.Run(AppFolder()), AppStartup::Result::OpenWindow);
+    EXPECT_TRUE(Boxes().empty());
+    startup.Exit();
+}
+
+TEST_F(StartupTest, ASecondStartShowsTheFirstAndEnds) {
+    WriteProduct("appdir=V\nTitle=Vorla Test\n", "<tc_mutex>Vorla.Test</tc_mutex>");
+    SingleInstanceLock first;
+    ASSERT_EQ(first.Create("Vorla.Test"), SingleInstanceLock::Result::Created);
+
+    // The first one has no window yet: only the log line, with handle 0.
+    AppStartup early;
+    EXPECT_EQ(early.Run(AppFolder()), AppStartup::Result::AlreadyRunning);
+    early.Exit();
+    EXPECT_NE(Log().find("ALREADY_EXISTS, hWnd=0"), std::string::npos);
+
+    // Its window is up: it is asked to come to the front, like a tray double-click.
+    Target target;
+    InstanceWindow window;
+    ASSERT_TRUE(window.Publish("Vorla Test", &target));
+    AppStartup second;
+    EXPECT_EQ(second.Run(AppFolder()), AppStartup::Result::AlreadyRunning);
+    second.Exit();
+    Message msg;
+    ASSERT_TRUE(target.Wait(msg));
+    EXPECT_EQ(msg.id, WM_TRAYNOTIFY);
+    EXPECT_EQ(msg.wParam, 0u);
+    EXPECT_EQ(msg.lParam, WM_LBUTTONDBLCLK);
+    char line[64];
+    std::snprintf(line, sizeof(line), "ALREADY_EXISTS, hWnd=%x", window.Handle());
+    EXPECT_NE(Log().find(line), std::string::npos);
+
+    // Once the first ends, a start goes through.
+    first.Close();
+    AppStartup third;
+    EXPECT_EQ(third.Run(AppFolder()), AppStartup::Result::OpenWindow);
+    third.Exit();
+}
+
+TEST_F(StartupTest, MutexNameFromTheTextsOrTheBuiltInOne) {
+    struct Case {
+        const char* texts;
+        const char* held;
+        AppStartup::Result result;
+    } cases[] = {
+        {"", "MUTEX_BY_5730", AppStartup::Result::AlreadyRunning},
+        {"<tc_mutex>Other</tc_mutex>", "MUTEX_BY_5730", AppStartup::Result::OpenWindow},
+        {"<tc_mutex>Shared</tc_mutex><tc_title>Another language</tc_title>", "Shared", AppStartup::Result::AlreadyRunning},
+    };
+    for (const auto& c : cases) {
+        WriteProduct("appdir=V\n", c.texts);
+        SingleInstanceLock held;
+        ASSERT_EQ(held.Create(c.held), SingleInstanceLock::Result::Created);
+        AppStartup startup;
+        EXPECT_EQ(startup.Run(AppFolder()), c.result) << c.texts;
+        startup.Exit();
+    }
+}
+
+} // namespace

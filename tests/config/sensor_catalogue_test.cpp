@@ -1,0 +1,76 @@
+#include "config/SensorCatalogue.h"
+
+#include <gtest/gtest.h>
+
+using namespace vorla;
+
+namespace {
+
+class SensorCatalogueTest : public ::testing::Test {
+protected:
+    void SetUp() override { BuildSensorCatalogue(); }
+};
+
+TEST_F(SensorCatalogueTest, EveryEntryWithItsValuesAndCodes) {
+    struct Case {
+        uint32_t id;
+        uint32_t count, first, last;
+        uint8_t firstCode;
+    } cases[] = {
+        {0x3050, 11, 500, 4000, 1},   {0x5050, 10, 500, 2750, 1},  {0x5090, 10, 250, 3500, 0},
+        {0x9800, 21, 500, 16400, 1},  {0x3212, 16, 500, 7200, 1},  {0x3320, 18, 500, 7000, 1},
+        {0x3325, 59, 200, 10000, 1},  {0x3330, 19, 500, 14400, 1}, {0x3360, 21, 500, 24000, 1},
+        {0x3610, 14, 400, 6400, 1},   {0x7350, 8, 600, 3200, 0},   {0x3327, 73, 200, 12400, 1},
+        {0x3310, 100, 50, 5000, 1},
+    };
+    for (int i = 0; i < kCatalogueEntries; ++i) EXPECT_EQ(SensorCatalogue()[i].dwSensorID, cases[i].id) << i;
+    for (const auto& c : cases) {
+        const SensorDpiTable* e = FindSensorDpiTable(c.id);
+        ASSERT_NE(e, nullptr) << std::hex << c.id;
+        EXPECT_EQ(e->nCount, c.count) << std::hex << c.id;
+        EXPECT_EQ(e->Dpi[0], c.first) << std::hex << c.id;
+        EXPECT_EQ(e->Dpi[c.count - 1], c.last) << std::hex << c.id;
+        EXPECT_EQ(e->Dpi[c.count], 0u) << std::hex << c.id;
+        for (uint32_t p = 0; p < c.count; ++p) {
+            EXPECT_EQ(e->HwCode[p], uint8_t(p + c.firstCode)) << std::hex << c.id << " " << p;
+            EXPECT_EQ(e->LockCode[p], uint8_t(p + c.firstCode)) << std::hex << c.id << " " << p;
+            if (p > 0) {
+                EXPECT_LT(e->Dpi[p - 1], e->Dpi[p]) << std::hex << c.id << " " << p;
+            }
+        }
+    }
+}
+
+TEST_F(SensorCatalogueTest, Lookups) {
+    EXPECT_EQ(FindSensorDpiTable(0), nullptr);
+    EXPECT_EQ(FindSensorDpiTable(0x1234), nullptr);
+
+    struct Case {
+        uint32_t id, dpi;
+        uint8_t code;
+    } codes[] = {{0x3050, 500, 1}, {0x3050, 4000, 11}, {0x3050, 600, 0}, {0x7350, 600, 0},
+                 {0x7350, 3200, 7}, {0x1234, 500, 0}};
+    for (const auto& c : codes) EXPECT_EQ(DpiToHardwareCode(c.id, c.dpi), c.code) << std::hex << c.id << " " << std::dec << c.dpi;
+
+    EXPECT_EQ(DpiAtIndex(0x3050, 0), 500u);
+    EXPECT_EQ(DpiAtIndex(0x3050, 10), 4000u);
+    EXPECT_EQ(DpiAtIndex(0x3050, 11), 0u);
+    EXPECT_EQ(DpiAtIndex(0x3050, -1), 0u);
+    EXPECT_EQ(DpiAtIndex(0x1234, 0), 0u);
+
+    const uint32_t* values = nullptr;
+    int count = 0;
+    ASSERT_TRUE(GetDpiList(0x3360, values, count));
+    EXPECT_EQ(count, 21);
+    EXPECT_EQ(values[20], 24000u);
+    EXPECT_FALSE(GetDpiList(0x1234, values, count));
+
+    ASSERT_NE(DefaultDpiLevels(0x3050), nullptr);
+    EXPECT_EQ(DefaultDpiLevels(0x3050)[0], 750u);
+    EXPECT_EQ(DefaultDpiLevels(0x7350)[7], 3200u);
+    EXPECT_EQ(DefaultDpiLevels(0x3327), nullptr);
+    EXPECT_EQ(DefaultDpiLevels(0x3310), nullptr);
+    EXPECT_EQ(DefaultDpiColors()[4], 250u + 198u * 256u + 3u * 65536u);
+}
+
+} // namespace
