@@ -2,6 +2,8 @@
 
 #include "app/TextTable.h"
 #include "buttons/KeyCapture.h"
+#include "config/AppConfig.h"
+#include "config/SensorCfg.h"
 #include "performance/PickClrDlg.h"
 #include "resources/SkinFolder.h"
 #include "ui/InterfaceFont.h"
@@ -25,29 +27,6 @@
 #include <vector>
 
 namespace vorla {
-
-UiTheme DefaultSkinTheme() {
-    UiTheme t;
-    t.txt = QColor(200, 204, 210);
-    t.btnTxtNr = QColor(200, 204, 210);
-    t.btnTxtOv = QColor(255, 255, 255);
-    t.btnTxtDn = QColor(255, 255, 255);
-    t.msgBtnTxtNr = t.btnTxtNr;
-    t.msgBtnTxtOv = t.btnTxtOv;
-    t.msgBtnTxtDn = t.btnTxtDn;
-    t.menuTxtNr = QColor(200, 204, 210);
-    t.menuTxtOv = QColor(255, 255, 255);
-    t.menuTxtDn = QColor(0, 157, 192);
-    t.menuBackground = QColor(50, 50, 50);
-    t.listTxtNr = QColor(200, 204, 210);
-    t.listTxtDn = QColor(255, 255, 255);
-    t.listBackground = QColor(20, 22, 25);
-    t.listItem = QColor(0, 104, 128);
-    t.macFrame = QColor(100, 100, 100);
-    t.edit = QColor(20, 20, 20);
-    t.btnTips = 0;
-    return t;
-}
 
 namespace {
 
@@ -439,54 +418,88 @@ QImage NotifyCell(const QString& title, const QString& value, const QString& cap
     return out;
 }
 
-// The main window with its own controls at the default layout places and
-// the button page shown, as the program will put them together.
+// The places the main window and the button page give their controls: the
+// loaded configuration's, else the defaults of the layout keys.
+struct GalleryLayout {
+    QRect navi[4] = {RectLTRB(42, 51, 162, 81), RectLTRB(191, 51, 313, 81), RectLTRB(672, 51, 802, 81),
+                     RectLTRB(829, 51, 948, 81)};
+    QRect subDlg = RectLTRB(38, 92, 950, 592);
+    QPoint ptMin{890, 11}, ptApply{716, 646}, ptKey{90, 0}, ptMark{337, 65};
+    QPoint keyBar[4] = {QPoint(608, 100), QPoint(608, 210), QPoint(608, 320), QPoint(608, 420)};
+    int keyTop = 116, keyRowH = 13, keyCount = 8;
+    QRect wheelMark{110, 44, 20, 62};
+
+    GalleryLayout() {
+        const AppConfig& c = Config();
+        if (c.rcSubDlg.Width() <= 0) return; // nothing loaded
+        auto rect = [](const Rect& r) { return RectLTRB(r.left, r.top, r.right, r.bottom); };
+        for (int i = 0; i < 4; ++i) navi[i] = rect(c.rcNaviBtn[i]);
+        subDlg = rect(c.rcSubDlg);
+        ptMin = QPoint(c.ptMin.x, c.ptMin.y);
+        ptApply = QPoint(c.ptApply.x, c.ptApply.y);
+        ptKey = QPoint(c.ptKey.x, c.ptKey.y);
+        ptMark = QPoint(c.ptMark.x, c.ptMark.y);
+        for (int i = 0; i < 4; ++i) keyBar[i] = QPoint(c.ptKeyBar[i].x, c.ptKeyBar[i].y);
+        if (const SensorCfg* s = pSensorCfg()) {
+            keyTop = c.ptKey.y ? c.ptKey.y : s->nKeyTop;
+            keyRowH = s->nKeyRowH;
+            keyCount = std::min(8, int(s->nKeyCount));
+            if (s->Marks[2].Width() > 0) wheelMark = rect(s->Marks[2]);
+        }
+    }
+};
+
+// The main window with its own controls at the layout places and the button
+// page shown, as the program will put them together.
 QImage MainWindowCell() {
+    const GalleryLayout L;
     const QImage main = Skin("main_nr.png");
     if (main.isNull()) return main;
     Board board(main.size(), main, Qt::transparent);
     const QImage bg = board.Background();
-    const QRect navi[4] = {RectLTRB(42, 51, 162, 81), RectLTRB(191, 51, 313, 81), RectLTRB(672, 51, 802, 81),
-                           RectLTRB(829, 51, 948, 81)};
     const char* pages[4] = {"Buttons", "Macros", "Performance", "Support"};
     const char* keys[4] = {"tc_page1", "tc_page2", "tc_page3", "tc_page4"};
     for (int i = 0; i < 4; ++i) {
         const std::string n = "navi_btn" + std::to_string(i + 1);
-        CPngBtn* b = NewSmallPngButton(NaviFolder{}, &board, n + "_nr.png", n + "_ov.png", n + "_dn.png", navi[i], &bg,
+        CPngBtn* b = NewSmallPngButton(NaviFolder{}, &board, n + "_nr.png", n + "_ov.png", n + "_dn.png", L.navi[i], &bg,
                                        T(keys[i], pages[i]));
         if (b && i == 0) b->SetChecked(true);
         if (b && i == 2) Hover(b);
     }
-    NewSmallPngButton(&board, "min_nr.png", "min_ov.png", "min_ov.png", QRect(890, 11, 22, 22), &bg);
-    NewSmallPngButton(&board, "exit_nr.png", "exit_ov.png", "exit_ov.png", QRect(917, 11, 22, 22), &bg);
+    NewSmallPngButton(&board, "min_nr.png", "min_ov.png", "min_ov.png", QRect(L.ptMin, QSize(22, 22)), &bg);
+    NewSmallPngButton(&board, "exit_nr.png", "exit_ov.png", "exit_ov.png", QRect(L.ptMin + QPoint(27, 0), QSize(22, 22)),
+                      &bg);
     const char* bottom[3][2] = {{"tc_restore", "Restore"}, {"tc_apply", "Apply"}, {"tc_cancel", "Cancel"}};
     for (int i = 0; i < 3; ++i)
-        NewSmallPngButton(&board, "apply_nr.png", "apply_ov.png", "apply_dn.png", QRect(596 + 120 * i, 646, 110, 32), &bg,
+        NewSmallPngButton(&board, "apply_nr.png", "apply_ov.png", "apply_dn.png",
+                          QRect(L.ptApply + QPoint(130 * (i - 1), 0), QSize(120, 32)), &bg,
                           nullptr, T(bottom[i][0], bottom[i][1]));
     for (int i = 0; i < 5; ++i) {
         CPngBtn* b = NewSmallPngButton(&board, "profilebtn_nr.png", "profilebtn_nr.png", "profilebtn_dn.png",
-                                       QRect(38 + 106 * i, 646, 100, 30), &bg, nullptr, QString("Profile %1").arg(i + 1));
+                                       QRect(L.subDlg.left() + 106 * i, L.ptApply.y(), 100, 30), &bg, nullptr,
+                                       QString("Profile %1").arg(i + 1));
         if (b && i == 0) b->SetChecked(true);
     }
 
     // The button page inside the page area.
-    const QRect area = RectLTRB(38, 92, 950, 592);
+    const QRect area = L.subDlg;
     auto* page = new Board(area.size(), Skin("key_nr.png"));
     page->setParent(&board);
     page->move(area.topLeft());
     const QImage pageBg = page->Background();
     const char* labels[8] = {"Left click", "Right click", "Middle click", "Forward", "Back", "DPI up", "DPI down", "Fire key"};
     std::vector<CPngBtn*> plates;
-    for (int k = 0; k < 8; ++k) {
-        const QRect r = RectLTRB(90, 116 + 43 * k, 224, 146 + 43 * k);
+    const int pitch = L.keyRowH + 30;
+    for (int k = 0; k < L.keyCount; ++k) {
+        const QRect r(L.ptKey.x(), L.keyTop + pitch * k, 134, 30);
         CPngBtn* b = NewSmallPngButton(page, "button_nr.png", "button_ov.png", "button_dn.png", r, &pageBg, nullptr,
                                        labels[k]);
         if (b && k == 2) Hover(b);
         plates.push_back(b);
     }
     const QImage mouseNr = Skin("mouse_nr.png"), mouseDn = Skin("mouse_dn.png");
-    const QRect wheel(110, 44, 20, 62); // the wheel's mark, lit while its key button is hovered
-    QPoint keyBars[4] = {QPoint(608, 100), QPoint(608, 210), QPoint(608, 320), QPoint(608, 420)};
+    const QRect wheel = L.wheelMark; // lit while its key button is hovered
+    const QPoint* keyBars = L.keyBar;
     const char* barTitles[4] = {"Pointer speed", "Scroll lines", "Double-click speed", "Report rate"};
     const int barSteps[4] = {11, 10, 10, 4}, barStep[4] = {6, 3, 5, 4};
     std::vector<CPngSliderBar*> bars;
@@ -498,14 +511,16 @@ QImage MainWindowCell() {
         bar->SetPosition(barStep[i], false);
         bars.push_back(bar);
     }
-    CPngBtn* check1 = NewSmallPngButton3(page, "check_nr.png", "check_ov.png", "check_dn.png", QPoint(613, 128), &pageBg,
+    const QPoint check1At = keyBars[0] + QPoint(5, 18 + 10), check2At = keyBars[1] + QPoint(5, 18 + 10);
+    CPngBtn* check1 = NewSmallPngButton3(page, "check_nr.png", "check_ov.png", "check_dn.png", check1At, &pageBg,
                                          nullptr, nullptr, CPngBtn::Toggle);
     if (check1) check1->SetChecked(true);
-    NewSmallPngButton3(page, "check_nr.png", "check_ov.png", "check_dn.png", QPoint(613, 238), &pageBg, nullptr, nullptr,
+    NewSmallPngButton3(page, "check_nr.png", "check_ov.png", "check_dn.png", check2At, &pageBg, nullptr, nullptr,
                        CPngBtn::Toggle);
     const char* modes[3] = {"Mode 1", "Mode 2", "Mode 3"};
     for (int m = 0; m < 3; ++m) {
-        CPngBtn* r = NewSmallPngButton3(page, "radio_nr.png", "radio_ov.png", "radio_dn.png", QPoint(38 + 85 * m, 70),
+        const QPoint at(L.ptKey.x() - 52 + 85 * m, L.keyTop - 46);
+        CPngBtn* r = NewSmallPngButton3(page, "radio_nr.png", "radio_ov.png", "radio_dn.png", at,
                                         &pageBg, nullptr, nullptr, CPngBtn::Toggle);
         if (r && m == 0) r->SetChecked(true);
     }
@@ -527,31 +542,33 @@ QImage MainWindowCell() {
         p.drawText(RectLTRB(33, 25, 133, 45), Qt::AlignCenter, "Buttons");
         p.drawText(RectLTRB(558, 25, 658, 45), Qt::AlignCenter, "Windows");
         for (int m = 0; m < 3; ++m)
-            p.drawText(QRect(38 + 85 * m + 23, 70, 62, 18), Qt::AlignLeft | Qt::AlignVCenter, modes[m]);
-        for (int k = 0; k < 8; ++k) {
+            p.drawText(QRect(L.ptKey.x() - 52 + 85 * m + 23, L.keyTop - 46, 62, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                       modes[m]);
+        for (int k = 0; k < L.keyCount; ++k) {
             const QImage num = LoadSkinImage(SkinPath("number" + std::to_string(k + 1) + ".png"));
-            p.drawImage(QPoint(50, 119 + 43 * k), num);
+            p.drawImage(QPoint(L.ptKey.x() - 40, L.keyTop + pitch * k + 3), num);
         }
-        p.drawImage(QPoint(337 - 30, 65), mouseNr);
-        p.drawImage(QPoint(337 - 30, 65) + wheel.topLeft(), mouseDn, wheel);
+        p.drawImage(L.ptMark, mouseNr);
+        p.drawImage(L.ptMark + wheel.topLeft(), mouseDn, wheel);
         for (size_t i = 0; i < bars.size(); ++i) {
             const QRect r = bars[i]->geometry();
             p.drawText(QRect(r.left(), r.top() - 28, 220, 20), Qt::AlignLeft | Qt::AlignVCenter, barTitles[i]);
             const QString value = i == 3 ? QString("1000 Hz") : i == 2 ? QString() : QString::number(bars[i]->Value());
             p.drawText(QRect(r.right() - 80, r.bottom() + 5, 75, 20), Qt::AlignRight | Qt::AlignVCenter, value);
         }
-        p.drawText(QRect(636, 128, 200, 17), Qt::AlignLeft | Qt::AlignVCenter, "Enhance pointer precision");
+        p.drawText(QRect(check1At + QPoint(23, 0), QSize(200, 17)), Qt::AlignLeft | Qt::AlignVCenter,
+                   "Enhance pointer precision");
         if (bars.size() > 2) {
             const QRect r = bars[2]->geometry();
             p.drawText(QRect(r.left() + 3, r.bottom() + 4, 67, 18), Qt::AlignLeft | Qt::AlignVCenter, "Slow");
             p.drawText(QRect(r.right() - 70, r.bottom() + 4, 67, 18), Qt::AlignRight | Qt::AlignVCenter, "Fast");
         }
-        p.drawText(QRect(636, 238, 200, 17), Qt::AlignLeft | Qt::AlignVCenter, "One page per notch");
+        p.drawText(QRect(check2At + QPoint(23, 0), QSize(200, 17)), Qt::AlignLeft | Qt::AlignVCenter, "One page per notch");
     };
     board.paintExtra = [](QPainter& p) {
         p.setFont(UiFont());
         p.setPen(Theme().txt);
-        p.drawText(RectLTRB(38, 600, 300, 634), Qt::AlignLeft | Qt::AlignVCenter, "Profile");
+        p.drawText(RectLTRB(38, 600, 300, 634), Qt::AlignLeft | Qt::AlignVCenter, T("tc_profile", "Profile"));
     };
     return GrabShaped(board, main);
 }
@@ -562,7 +579,7 @@ QImage RenderSkinGallery() {
     Sheet sheet(2000);
     const QImage page = Skin("bk_nr.png");
 
-    sheet.Section("Main window", "main_nr.png with its own controls at the default layout places; the button page is shown.");
+    sheet.Section("Main window", "main_nr.png with its own controls at the places of the layout keys; the button page is shown.");
     sheet.Cell(MainWindowCell(), "main_nr.png, navi/, min, exit, apply, profilebtn; key_nr.png, mouse_nr/_dn.png, button, number, bar2, slider, check, radio");
 
     sheet.Section("Pages", "The four page backgrounds (912 x 500), at half size.");

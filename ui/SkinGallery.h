@@ -11,11 +11,8 @@
 
 namespace vorla {
 
-// The text and list colours the default skin is made for (the bundled
-// cfg.ini carries the same values).
-UiTheme DefaultSkinTheme();
-
-// Draws the sheet with the current theme. Needs a QApplication.
+// Draws the sheet with the current theme, texts and configuration (the
+// layout defaults when none is loaded). Needs a QApplication.
 QImage RenderSkinGallery();
 
 // Draws and saves it; false (with a reason) when it cannot be written.

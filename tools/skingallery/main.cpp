@@ -1,4 +1,7 @@
 // Renders the skin gallery of an application folder into a PNG sheet.
+#include "app/TextTable.h"
+#include "config/AppConfig.h"
+#include "config/Configuration.h"
 #include "resources/SkinFolder.h"
 #include "ui/SkinGallery.h"
 #include "ui/UiTheme.h"
@@ -21,7 +24,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     vorla::SetSkinAppFolder(folder.toStdString());
-    vorla::SetTheme(vorla::DefaultSkinTheme());
+    // The folder's own texts and configuration, as the program would read them.
+    const std::string appFolder = vorla::SkinAppFolder();
+    vorla::LoadTexts(appFolder + "text.xml");
+    vorla::LoadConfiguration(appFolder);
+    vorla::SetTheme(vorla::ThemeFromConfig(vorla::Config()));
     QString error;
     if (!vorla::SaveSkinGallery(args.first(), &error)) {
         std::fprintf(stderr, "skingallery: %s\n", qPrintable(error));

@@ -381,7 +381,7 @@ void DrawControls(Output& out) {
         const State st = State(s);
         const std::string suf = kSuffix[s];
         out.Add("skins/btn" + suf + ".png", Button(98, 29, st));
-        out.Add("skins/apply" + suf + ".png", Button(110, 32, st, 5));
+        out.Add("skins/apply" + suf + ".png", Button(120, 32, st, 5));
         out.Add("skins/button" + suf + ".png", KeyPlate(st));
         out.Add("skins/radio" + suf + ".png", Radio(18, st));
         out.Add("skins/check" + suf + ".png", Check(17, st));

@@ -8,17 +8,20 @@ namespace skin {
 
 namespace {
 
-// The mouse in its 240 x 400 design box.
+// The mouse in its 240 x 400 design box. Its buttons lie under the Mark1 ..
+// Mark10 rectangles of the bundled cfg.ini: left 20,10,90,140; right
+// 130,10,90,140; wheel 105,45,30,60; forward 0,170,18,50; back 0,230,18,50;
+// DPI up 105,115,30,22; DPI down 105,142,30,22; side front 0,120,18,40;
+// palm 95,300,50,25 and 95,330,50,22.
 QPainterPath MouseBodyPath() {
-    QPainterPath right;
     QPainterPath body;
-    body.moveTo(120, 10);
-    body.cubicTo(172, 10, 204, 52, 208, 120);
-    body.cubicTo(212, 190, 220, 260, 214, 310);
-    body.cubicTo(206, 372, 170, 394, 120, 394);
-    body.cubicTo(70, 394, 34, 372, 26, 310);
-    body.cubicTo(20, 260, 28, 190, 32, 120);
-    body.cubicTo(36, 52, 68, 10, 120, 10);
+    body.moveTo(120, 8);
+    body.cubicTo(178, 8, 214, 50, 218, 120);
+    body.cubicTo(222, 190, 228, 262, 222, 316);
+    body.cubicTo(214, 376, 174, 396, 120, 396);
+    body.cubicTo(66, 396, 26, 376, 18, 316);
+    body.cubicTo(12, 262, 18, 190, 22, 120);
+    body.cubicTo(26, 50, 62, 8, 120, 8);
     body.closeSubpath();
     return body;
 }
@@ -29,24 +32,17 @@ QPainterPath ButtonZone(bool left) {
     if (left) {
         zone.moveTo(0, 0);
         zone.lineTo(116.5, 0);
-        zone.lineTo(116.5, 182);
-        zone.quadTo(60, 170, 0, 160);
+        zone.lineTo(116.5, 172);
+        zone.quadTo(60, 162, 0, 154);
     } else {
         zone.moveTo(123.5, 0);
         zone.lineTo(240, 0);
-        zone.lineTo(240, 160);
-        zone.quadTo(180, 170, 123.5, 182);
+        zone.lineTo(240, 154);
+        zone.quadTo(180, 162, 123.5, 172);
     }
     zone.closeSubpath();
     return MouseBodyPath().intersected(zone);
 }
-
-const MouseButton kButtons[10] = {
-    {"left", QRect(52, 22, 58, 146)},   {"right", QRect(130, 22, 58, 146)}, {"wheel", QRect(110, 44, 20, 62)},
-    {"forward", QRect(18, 180, 18, 48)}, {"back", QRect(18, 228, 18, 48)},   {"dpi up", QRect(110, 112, 20, 20)},
-    {"dpi down", QRect(110, 134, 20, 20)}, {"fire", QRect(32, 118, 18, 44)}, {"mode", QRect(108, 192, 24, 24)},
-    {"right side", QRect(202, 186, 16, 46)},
-};
 
 void Shell(QPainter& p, const QPainterPath& path, bool lit, qreal lightAt) {
     QLinearGradient g(0, lightAt - 60, 0, lightAt + 160);
@@ -70,8 +66,6 @@ void SmallKey(QPainter& p, const QRectF& r, qreal radius, bool lit) {
 
 } // namespace
 
-const MouseButton* MouseButtons() { return kButtons; }
-
 void DrawMouse(QPainter& p, const QRectF& box, bool lit) {
     p.save();
     p.translate(box.topLeft());
@@ -80,11 +74,11 @@ void DrawMouse(QPainter& p, const QRectF& box, bool lit) {
 
     // Shadow, body, rim light.
     p.setPen(Qt::NoPen);
-    QRadialGradient shadow(QPointF(120, 214), 196);
+    QRadialGradient shadow(QPointF(120, 212), 200);
     shadow.setColorAt(0.8, QColor(0, 0, 0, 70));
     shadow.setColorAt(1, QColor(0, 0, 0, 0));
     p.setBrush(shadow);
-    p.drawEllipse(QPointF(120, 212), 110, 192);
+    p.drawEllipse(QPointF(120, 210), 118, 192);
     QLinearGradient bodyFill(0, 0, 240, 0);
     bodyFill.setColorAt(0, QColor(30, 33, 38));
     bodyFill.setColorAt(0.5, QColor(44, 49, 55));
@@ -97,37 +91,37 @@ void DrawMouse(QPainter& p, const QRectF& box, bool lit) {
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(lit ? kAccentHi : Alpha(kAccent, 210), 3, Qt::SolidLine, Qt::RoundCap));
     QPainterPath leftStrip, rightStrip;
-    leftStrip.moveTo(33, 250);
-    leftStrip.cubicTo(30, 290, 34, 330, 46, 352);
-    rightStrip.moveTo(207, 250);
-    rightStrip.cubicTo(210, 290, 206, 330, 194, 352);
+    leftStrip.moveTo(25, 292);
+    leftStrip.cubicTo(25, 330, 34, 356, 50, 372);
+    rightStrip.moveTo(215, 292);
+    rightStrip.cubicTo(215, 330, 206, 356, 190, 372);
     p.drawPath(leftStrip);
     p.drawPath(rightStrip);
-    // The logo on the palm.
-    DrawLogoMark(p, QRectF(106, 300, 28, 28));
+    // The logo in the middle of the palm.
+    DrawLogoMark(p, QRectF(108, 236, 24, 24));
 
-    // Main buttons and their seams.
+    // Main buttons.
     Shell(p, ButtonZone(true), lit, 20);
     Shell(p, ButtonZone(false), lit, 20);
 
     // Wheel channel and wheel.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(14, 16, 19));
-    p.drawRoundedRect(QRectF(110, 40, 20, 124), 8, 8);
-    SmallKey(p, QRectF(113, 46, 14, 58), 7, lit);
+    p.drawRoundedRect(QRectF(109, 40, 22, 130), 9, 9);
+    SmallKey(p, QRectF(113, 47, 14, 56), 7, lit);
     p.setPen(QPen(lit ? Alpha(Qt::white, 140) : QColor(88, 96, 106), 1));
-    for (int y = 52; y < 100; y += 5) p.drawLine(QPointF(115, y + 0.5), QPointF(125, y + 0.5));
+    for (int y = 53; y < 99; y += 5) p.drawLine(QPointF(115, y + 0.5), QPointF(125, y + 0.5));
 
-    // DPI buttons, mode button, side buttons, fire button.
-    SmallKey(p, QRectF(113, 114, 14, 16), 4, lit);
-    SmallKey(p, QRectF(113, 136, 14, 16), 4, lit);
-    QPainterPath mode;
-    mode.addEllipse(QRectF(111, 195, 18, 18));
-    Shell(p, mode, lit, 195);
-    SmallKey(p, QRectF(22, 183, 10, 42), 4, lit);
-    SmallKey(p, QRectF(22, 231, 10, 42), 4, lit);
-    SmallKey(p, QRectF(36, 121, 10, 38), 4, lit);
-    SmallKey(p, QRectF(205, 189, 10, 40), 4, lit);
+    // DPI buttons behind the wheel.
+    SmallKey(p, QRectF(112, 117, 16, 17), 4, lit);
+    SmallKey(p, QRectF(112, 144, 16, 17), 4, lit);
+    // Side buttons along the left flank: front, forward, back.
+    SmallKey(p, QRectF(4, 124, 12, 32), 5, lit);
+    SmallKey(p, QRectF(4, 174, 12, 42), 5, lit);
+    SmallKey(p, QRectF(4, 234, 12, 42), 5, lit);
+    // Two buttons on the palm.
+    SmallKey(p, QRectF(97, 302, 46, 21), 6, lit);
+    SmallKey(p, QRectF(97, 331, 46, 19), 6, lit);
     p.restore();
 }
 

@@ -75,12 +75,4 @@ void DrawMouse(QPainter& p, const QRectF& box, bool lit);
 void DrawLogoMark(QPainter& p, const QRectF& box);
 void DrawWordmark(QPainter& p, QPointF topLeft, qreal height, const QColor& color, qreal weight);
 
-// The ten buttons of the mouse picture in the 240 x 400 box, as the Mark1 ..
-// Mark10 rectangles (x, y, width, height) of the bundled sensors place them.
-struct MouseButton {
-    const char* name;
-    QRect mark;
-};
-const MouseButton* MouseButtons(); // ten entries
-
 } // namespace skin
