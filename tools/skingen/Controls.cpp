@@ -296,21 +296,23 @@ QImage MessageIcon() {
 }
 
 // Rows of the popup menu (BMP, no alpha): items and items with a sub-menu.
+// The hover row lifts and gets an accent edge; its text keeps to the
+// theme's hover colour (the accent), so the row itself stays graphite.
 QImage MenuRow(bool hover, bool sub) {
-    QImage img = Canvas(120, 20, hover ? kAccentDeep : QColor(37, 40, 45));
+    QImage img = Canvas(120, 20, hover ? QColor(52, 57, 64) : QColor(37, 40, 45));
     QPainter p;
     Begin(p, img);
     if (hover) {
-        QLinearGradient g(0, 0, 120, 0);
-        g.setColorAt(0, kAccentLo);
-        g.setColorAt(1, kAccentDeep);
+        QLinearGradient g(0, 0, 0, 20);
+        g.setColorAt(0, QColor(58, 64, 72));
+        g.setColorAt(1, QColor(48, 53, 60));
         p.fillRect(QRectF(0, 0, 120, 20), g);
-        p.fillRect(QRectF(0, 0, 3, 20), kAccentHi);
+        p.fillRect(QRectF(0, 0, 3, 20), kAccent);
     } else {
         p.fillRect(QRectF(0, 19, 120, 1), QColor(46, 50, 56));
     }
     if (sub) {
-        p.setPen(QPen(hover ? QColor(Qt::white) : kMuted, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setPen(QPen(hover ? kAccentHi : kMuted, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QPainterPath c;
         c.moveTo(108, 6.5);
         c.lineTo(111.5, 10);
