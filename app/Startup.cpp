@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "buttons/FunctionCatalogue.h"
+
 #include "app/Log.h"
 #include "app/TextTable.h"
 #include "base/Utf.h"
@@ -38,6 +40,7 @@ bool LoadProduct(const std::string& appFolder) {
     }
     AppConfig& c = Config();
     if (c.Title.empty()) c.Title = Utf8Left(Text("tc_title"), kStringKeyChars);
+    LoadCatalogueFromConfig();
     return true;
 }
 

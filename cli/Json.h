@@ -1,6 +1,7 @@
 // A small JSON writer for vorlactl's --json output: values are appended with
 // Key() and the value calls; objects and arrays open and close; commas and
-// indentation are handled here. Arrays print on one line.
+// indentation are handled here. Each member goes on its own line unless the
+// object or array is opened inline (number lists are).
 #pragma once
 
 #include "cli/Command.h"
@@ -12,17 +13,17 @@ namespace vorla::cli {
 
 class Json {
 public:
-    void Open(char bracket) {
+    void Open(char bracket, bool inl = false) {
         Separate();
         m_out += bracket;
         m_first.push_back(true);
-        m_inline.push_back(bracket == '[');
+        m_inline.push_back(inl);
     }
     void Close(char bracket) {
-        const bool inl = m_inline.back();
+        const bool inl = m_inline.back(), empty = m_first.back();
         m_first.pop_back();
         m_inline.pop_back();
-        if (!inl) Newline();
+        if (!inl && !empty) Newline();
         m_out += bracket;
     }
     void Key(const std::string& key) {
@@ -39,7 +40,7 @@ public:
     void Bool(bool b) { Raw(b ? "true" : "false"); }
     template <class T>
     void Numbers(const T* v, int n) {
-        Open('[');
+        Open('[', true);
         for (int i = 0; i < n; ++i) Number((long long)v[i]);
         Close(']');
     }

@@ -1,9 +1,8 @@
 #include "cli/ProductContext.h"
 
 #include "app/Startup.h"
-#include "buttons/FunctionCatalogue.h"
 #include "cli/Command.h"
-#include "config/DefaultKeyTable.h"
+#include "config/AppConfig.h"
 #include "platform/KnownFolders.h"
 
 #include <cstdio>
@@ -18,13 +17,29 @@ bool ProductContext::Load(const std::vector<std::string>& args) {
     if (!app.empty() && app.back() != '/') app += '/';
     const bool ok = LoadProduct(app);
     if (ok) {
-        BuildDefaultKeyTable();
-        LoadCatalogueFromConfig();
         m_dataFolder = FlagValue(args, "--data-dir", DataFolderPath());
         if (!m_dataFolder.empty() && m_dataFolder.back() != '/') m_dataFolder += '/';
     }
     PrintBoxes();
     return ok;
+}
+
+int ProductContext::Start(const std::vector<std::string>& args, const char* usage,
+                          std::vector<std::string>& positional) {
+    if (HasFlag(args, "--help")) {
+        std::printf("%s", usage);
+        return 0;
+    }
+    positional = Positional(args, kProductFlags);
+    if (positional.empty()) {
+        std::fprintf(stderr, "%s", usage);
+        return 2;
+    }
+    if (!Load(args)) return 1;
+    m_library = std::make_unique<MacroLibrary>(m_dataFolder,
+                                               LibraryOptions{Config().MacroDir != 0, Config().MacroHasMsKey});
+    m_library->LoadMacroList();
+    return -1;
 }
 
 void ProductContext::PrintBoxes() {
