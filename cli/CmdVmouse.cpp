@@ -1,0 +1,100 @@
+// vorlactl vmouse: starts, stops and drives the virtual mouse.
+#include "cli/Command.h"
+#include "platform/KnownFolders.h"
+#include "vmouse/Client.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace vorla::cli {
+
+namespace {
+
+const char* kUsage =
+    "usage: vorlactl vmouse start | stop | plug | unplug | press BUTTON | show [--json]\n"
+    "       vorlactl vmouse set sensor-code N | identity B0:..:B5 | product-string TEXT | fw N | vid N | pid N | byte1 mode|rate\n"
+    "       vorlactl vmouse faults refuse N | delay MS | drop matrix|general|mode|event | garble on|off\n"
+    "                              | twins on|off | unplug-after N | clear\n"
+    "The socket is $VORLA_VMOUSE, else $XDG_RUNTIME_DIR/vorla-vmouse.sock.\n";
+
+int Start(const std::string& socket) {
+    int status = 0;
+    std::string text;
+    if (vmouse::Control(socket, "show", status, text)) {
+        std::printf("the virtual mouse already runs on %s\n", socket.c_str());
+        return 0;
+    }
+    const std::string exe = ExecutableFolder() + "vorla-vmouse";
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        std::fprintf(stderr, "vorlactl: fork failed: %s\n", std::strerror(errno));
+        return 1;
+    }
+    if (pid == 0) {
+        ::setsid();
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+        }
+        ::execl(exe.c_str(), exe.c_str(), "--socket", socket.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    for (int i = 0; i < 300; ++i) { // up to 3 s for the socket to answer
+        if (vmouse::Control(socket, "show", status, text)) {
+            std::printf("virtual mouse started on %s (pid %d)\n", socket.c_str(), int(pid));
+            return 0;
+        }
+        int wst = 0;
+        if (::waitpid(pid, &wst, WNOHANG) == pid) {
+            std::fprintf(stderr, "vorlactl: %s ended at once (status %d)\n", exe.c_str(),
+                         WIFEXITED(wst) ? WEXITSTATUS(wst) : -1);
+            return 1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::fprintf(stderr, "vorlactl: the virtual mouse did not answer on %s\n", socket.c_str());
+    return 1;
+}
+
+int Run(const std::vector<std::string>& args) {
+    if (args.empty() || HasFlag(args, "--help") || HasFlag(args, "-h")) {
+        std::fputs(kUsage, args.empty() ? stderr : stdout);
+        return args.empty() ? 2 : 0;
+    }
+    const std::string socket = vmouse::DefaultSocketPath(::getuid());
+    if (args[0] == "start") return Start(socket);
+
+
+    // Flags every vorlactl command may carry (product folders) are not the
+    // virtual mouse's business.
+    std::string line;
+    for (const std::string& a : Positional(args, {"--app-dir", "--data-dir"})) line += (line.empty() ? "" : " ") + a;
+    if (HasFlag(args, "--json")) line += " --json";
+    int status = 0;
+    std::string text;
+    if (!vmouse::Control(socket, line, status, text)) {
+        if (args[0] == "stop") {
+            std::printf("the virtual mouse is not running\n");
+            return 0;
+        }
+        std::fprintf(stderr, "vorlactl: no virtual mouse on %s (%s); start it with `vorlactl vmouse start`\n",
+                     socket.c_str(), std::strerror(errno));
+        return 1;
+    }
+    std::fputs(text.c_str(), status == 0 ? stdout : stderr);
+    return status == 0 ? 0 : 1;
+}
+
+CommandRegistrar g_register("vmouse", "start, drive and inspect the virtual mouse", Run);
+
+} // namespace
+
+} // namespace vorla::cli

@@ -1,0 +1,32 @@
+// The HID access library (libquorvel.so), loaded at run time by file name.
+#pragma once
+
+#include "hidlib/quorvel.h"
+#include "platform/DynamicLibrary.h"
+
+namespace vorla {
+
+constexpr const char* kHidLibraryFile = "libquorvel.so";
+
+struct HidLibrary {
+    DynamicLibrary library;
+    decltype(&::OpenHidDevice) OpenHidDevice = nullptr;
+    decltype(&::SetFeature) SetFeature = nullptr;
+    decltype(&::GetFeature) GetFeature = nullptr;
+    decltype(&::GetInputReport) GetInputReport = nullptr;
+    decltype(&::GetProductString) GetProductString = nullptr;
+    // What the operating system itself gives on other platforms: the
+    // descriptor to wait on, reading one input report, closing a handle.
+    decltype(&::GetHidDeviceFd) GetHidDeviceFd = nullptr;
+    decltype(&::ReadHidInput) ReadHidInput = nullptr;
+    decltype(&::CloseHidDevice) CloseHidDevice = nullptr;
+
+    // Loads `fileName` (the program's folder first) and its entry points.
+    // On failure logs "load dll failed.", unloads and returns false; no
+    // entry point is then set.
+    bool Load(const char* fileName = kHidLibraryFile);
+    void Unload();
+    bool Loaded() const { return OpenHidDevice != nullptr; }
+};
+
+} // namespace vorla
