@@ -22,12 +22,15 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Decodes one code point at text[i]; advances i. Invalid input gives U+FFFD.
-char32_t NextCodePoint(const std::string& text, size_t& i) {
+// Decodes one code point at text[i] into cp and advances i past it. False
+// for an invalid sequence (i then advances by one byte).
+bool DecodeOne(const std::string& text, size_t& i, char32_t& cp) {
     const auto b0 = static_cast<unsigned char>(text[i++]);
-    if (b0 < 0x80) return b0;
+    if (b0 < 0x80) {
+        cp = b0;
+        return true;
+    }
     int extra = 0;
-    char32_t cp = 0;
     if ((b0 & 0xE0) == 0xC0) {
         extra = 1;
         cp = b0 & 0x1F;
@@ -38,18 +41,23 @@ char32_t NextCodePoint(const std::string& text, size_t& i) {
         extra = 3;
         cp = b0 & 0x07;
     } else {
-        return 0xFFFD;
+        return false;
     }
     for (int k = 0; k < extra; ++k) {
-        if (i >= text.size()) return 0xFFFD;
+        if (i >= text.size()) return false;
         const auto b = static_cast<unsigned char>(text[i]);
-        if ((b & 0xC0) != 0x80) return 0xFFFD;
+        if ((b & 0xC0) != 0x80) return false;
         cp = (cp << 6) | (b & 0x3F);
         ++i;
     }
     static const char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
-    return cp;
+    return cp >= kMin[extra] && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+}
+
+// Decodes one code point at text[i]; advances i. Invalid input gives U+FFFD.
+char32_t NextCodePoint(const std::string& text, size_t& i) {
+    char32_t cp = 0;
+    return DecodeOne(text, i, cp) ? cp : char32_t(0xFFFD);
 }
 
 } // namespace
@@ -96,6 +104,14 @@ void StoreUtf16Field(char16_t* field, size_t units, const std::string& text) {
     size_t n = wide.size() < units - 1 ? wide.size() : units - 1;
     if (n > 0 && n < wide.size() && wide[n - 1] >= 0xD800 && wide[n - 1] <= 0xDBFF) --n;
     for (size_t i = 0; i < units; ++i) field[i] = i < n ? wide[i] : 0;
+}
+
+bool IsValidUtf8(const std::string& text) {
+    size_t i = 0;
+    char32_t cp = 0;
+    while (i < text.size())
+        if (!DecodeOne(text, i, cp)) return false;
+    return true;
 }
 
 size_t Utf8Length(const std::string& text) {

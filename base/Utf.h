@@ -20,6 +20,10 @@ std::u16string Utf8ToUtf16(const std::string& text);
 // rest of the field is filled with zeros.
 void StoreUtf16Field(char16_t* field, size_t units, const std::string& text);
 
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
+// values beyond U+10FFFF).
+bool IsValidUtf8(const std::string& text);
+
 // Number of characters (code points) of a UTF-8 string.
 size_t Utf8Length(const std::string& text);
 

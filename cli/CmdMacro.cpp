@@ -8,7 +8,6 @@
 #include "cli/Command.h"
 #include "cli/Json.h"
 #include "cli/ProductContext.h"
-#include "config/AppConfig.h"
 #include "macro/EventList.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroLibrary.h"
@@ -96,20 +95,11 @@ void PrintMacro(const Entry& e, bool json) {
 }
 
 int RunMacro(const std::vector<std::string>& args) {
-    if (HasFlag(args, "--help")) {
-        std::printf("%s", kUsage);
-        return 0;
-    }
-    const auto pos = Positional(args, kProductFlags);
-    if (pos.empty()) {
-        std::fprintf(stderr, "%s", kUsage);
-        return 2;
-    }
-    const bool json = HasFlag(args, "--json");
     ProductContext product;
-    if (!product.Load(args)) return 1;
-    MacroLibrary lib(product.DataFolder(), {Config().MacroDir != 0, Config().MacroHasMsKey});
-    lib.LoadMacroList();
+    std::vector<std::string> pos;
+    if (const int status = product.Start(args, kUsage, pos); status >= 0) return status;
+    const bool json = HasFlag(args, "--json");
+    MacroLibrary& lib = product.Library();
     lib.FillTree();
     const auto entries = Entries(lib);
     const std::string& verb = pos[0];

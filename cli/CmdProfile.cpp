@@ -10,7 +10,6 @@
 #include "cli/Command.h"
 #include "cli/Json.h"
 #include "cli/ProductContext.h"
-#include "config/AppConfig.h"
 #include "macro/MacroLibrary.h"
 #include "macro/MacroList.h"
 #include "profile/CjgFile.h"
@@ -168,21 +167,12 @@ bool Save(const ProfileList& list, const std::string& data) {
 }
 
 int RunProfile(const std::vector<std::string>& args) {
-    if (HasFlag(args, "--help")) {
-        std::printf("%s", kUsage);
-        return 0;
-    }
-    const auto pos = Positional(args, kProductFlags);
-    if (pos.empty()) {
-        std::fprintf(stderr, "%s", kUsage);
-        return 2;
-    }
-    const bool json = HasFlag(args, "--json");
     ProductContext product;
-    if (!product.Load(args)) return 1;
+    std::vector<std::string> pos;
+    if (const int status = product.Start(args, kUsage, pos); status >= 0) return status;
+    const bool json = HasFlag(args, "--json");
     const std::string& data = product.DataFolder();
-    MacroLibrary library(data, {Config().MacroDir != 0, Config().MacroHasMsKey});
-    library.LoadMacroList();
+    MacroLibrary& library = product.Library();
 
     ProfileList list;
     bool stored = false;

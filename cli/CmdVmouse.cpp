@@ -72,8 +72,12 @@ int Run(const std::vector<std::string>& args) {
     const std::string socket = vmouse::DefaultSocketPath(::getuid());
     if (args[0] == "start") return Start(socket);
 
+
+    // Flags every vorlactl command may carry (product folders) are not the
+    // virtual mouse's business.
     std::string line;
-    for (const std::string& a : args) line += (line.empty() ? "" : " ") + a;
+    for (const std::string& a : Positional(args, {"--app-dir", "--data-dir"})) line += (line.empty() ? "" : " ") + a;
+    if (HasFlag(args, "--json")) line += " --json";
     int status = 0;
     std::string text;
     if (!vmouse::Control(socket, line, status, text)) {

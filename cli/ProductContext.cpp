@@ -2,6 +2,7 @@
 
 #include "app/Startup.h"
 #include "cli/Command.h"
+#include "config/AppConfig.h"
 #include "platform/KnownFolders.h"
 
 #include <cstdio>
@@ -21,6 +22,24 @@ bool ProductContext::Load(const std::vector<std::string>& args) {
     }
     PrintBoxes();
     return ok;
+}
+
+int ProductContext::Start(const std::vector<std::string>& args, const char* usage,
+                          std::vector<std::string>& positional) {
+    if (HasFlag(args, "--help")) {
+        std::printf("%s", usage);
+        return 0;
+    }
+    positional = Positional(args, kProductFlags);
+    if (positional.empty()) {
+        std::fprintf(stderr, "%s", usage);
+        return 2;
+    }
+    if (!Load(args)) return 1;
+    m_library = std::make_unique<MacroLibrary>(m_dataFolder,
+                                               LibraryOptions{Config().MacroDir != 0, Config().MacroHasMsKey});
+    m_library->LoadMacroList();
+    return -1;
 }
 
 void ProductContext::PrintBoxes() {

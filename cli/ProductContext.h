@@ -4,7 +4,10 @@
 // DataFolder.
 #pragma once
 
+#include "macro/MacroLibrary.h"
 #include "platform/RecordingDialogs.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -20,6 +23,15 @@ public:
     // Loads the product; false (with the boxes printed to stderr) when the
     // configuration fails as start-up would.
     bool Load(const std::vector<std::string>& args);
+
+    // The common opening of a command: --help prints `usage`; no positional
+    // argument is a usage error; then the product is loaded and the macro
+    // library read into MacroList. Returns the exit status to end with, or
+    // -1 to go on with `positional` filled.
+    int Start(const std::vector<std::string>& args, const char* usage, std::vector<std::string>& positional);
+
+    // The DataFolder's macro library (after Start).
+    MacroLibrary& Library() { return *m_library; }
     const std::string& DataFolder() const { return m_dataFolder; }
     RecordingDialogs& Boxes() { return m_boxes; }
     // Prints the recorded boxes to stderr ("caption: text" or "message: text").
@@ -30,6 +42,7 @@ private:
     RecordingDialogs m_boxes;
     std::string m_dataFolder;
     size_t m_printed = 0;
+    std::unique_ptr<MacroLibrary> m_library;
 };
 
 } // namespace vorla::cli

@@ -2,6 +2,7 @@
 
 #include "app/Log.h"
 #include "config/AppConfig.h"
+#include "config/DefaultKeyTable.h"
 #include "config/SensorCatalogue.h"
 #include "config/SensorCfg.h"
 #include "device/ButtonWords.h"
@@ -120,7 +121,6 @@ bool WriteProfile(ProfileFile* profile, HWND progress, CUSBDriver* driver, UINT 
     uint8_t general[kMaxGeneral] = {};
     uint8_t matrix[kMatrixDataLength] = {};
     ModeWords words[kModeCount];
-    const SensorCfg* sensorCfg = nullptr;
 
     auto fail = [&](bool stepOk) {
         if (!stepOk && !goWithNoDev) ok = false;
@@ -180,10 +180,9 @@ bool WriteProfile(ProfileFile* profile, HWND progress, CUSBDriver* driver, UINT 
     ApplySystemMouseSettings(profile->SystemMouse);
 
     // 14-16. Button words, then the macro buffers.
-    sensorCfg = pSensorCfg();
     for (int m = 0; m < kModeCount; ++m) {
         LogPrint("-------KeyMode%d", m + 1);
-        words[m] = BuildModeWords(profile->Keys[m], sensorCfg ? sensorCfg->Keys : nullptr);
+        words[m] = BuildModeWords(profile->Keys[m], DefaultKeyTable());
         for (int i = 0; i < kKeyCount; ++i) LogPrint("Matrix[%d][%d] = 0x%08x", m, i, words[m][size_t(i)]);
     }
     PostMessage(progress, progressMessage, 70, 0);

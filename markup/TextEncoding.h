@@ -28,7 +28,7 @@ DecodedText DecodeText(const std::string& bytes);
 // opening.
 DecodedText DecodeXml(const std::string& bytes);
 
-bool IsValidUtf8(const std::string& bytes);
+// Windows-1252 (and so Latin-1) bytes as UTF-8.
 std::string Windows1252ToUtf8(const std::string& bytes);
 
 } // namespace vorla

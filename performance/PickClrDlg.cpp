@@ -36,6 +36,7 @@ CPickClrDlg::CPickClrDlg(QWidget* owner)
     if (m_background.isNull()) return;
     const int w = m_background.width(), h = m_background.height();
     setFixedSize(w, h);
+    if (m_background.hasAlphaChannel()) setMask(OpaqueRegion(m_background));
     if (owner) move(owner->window()->frameGeometry().center() - QPoint(w / 2, h / 2));
 
     m_close = NewSmallPngButton(this, "exit_nr.png", "exit_ov.png", "exit_ov.png", RectLTRB(w - 42, 10, w - 22, 32),

@@ -14,8 +14,11 @@ int g_fontId = -1;
 QFont g_interfaceFont;
 bool g_hasFont = false;
 
+// The dialogs' font always was a narrow sans serif of Arial's metrics;
+// Liberation Sans (or Arimo) has them, else the platform's sans serif.
 QFont SansSerif(int pixelSize, int weight) {
-    QFont f(QStringLiteral("Sans Serif"));
+    QFont f;
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Sans Serif")});
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(pixelSize);
     f.setWeight(QFont::Weight(weight));

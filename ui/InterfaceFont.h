@@ -1,6 +1,7 @@
 // The interface font: an optional font file "appfont.ttf" in the application
 // folder, used when the configuration names its family (FontName). Without
-// it every window uses the dialogs' own font: the platform's sans serif,
+// it every window uses the dialogs' own font: a sans serif of Arial's
+// metrics (Liberation Sans where installed, else the platform's sans serif),
 // semi-bold, 15 pixels cell height.
 #pragma once
 

@@ -40,6 +40,10 @@ struct UiTheme {
 const UiTheme& Theme();
 void SetTheme(const UiTheme& theme);
 
+// The theme of a loaded configuration.
+struct AppConfig;
+UiTheme ThemeFromConfig(const AppConfig& config);
+
 // The frame colour of layout-check outlines (UIDebug).
 inline QColor DebugFrameColor() { return QColor(10, 0, 255); }
 

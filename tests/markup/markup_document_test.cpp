@@ -1,4 +1,5 @@
 #include "markup/MarkupDocument.h"
+#include "base/Utf.h"
 #include "markup/TextEncoding.h"
 
 #include <gtest/gtest.h>

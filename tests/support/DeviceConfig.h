@@ -5,6 +5,7 @@
 
 #include "app/Log.h"
 #include "config/Configuration.h"
+#include "config/DefaultKeyTable.h"
 #include "config/IniFile.h"
 #include "platform/RecordingDialogs.h"
 
@@ -37,6 +38,7 @@ inline void LoadDeviceConfig(const std::string& opt, const std::string& sensors 
     vorla::IniFile ini;
     ini.Parse("[OPT]\n" + opt + "Sensor=" + std::to_string(sensorId) + "\nMacProtocol=1\n" + sensors);
     ASSERT_TRUE(vorla::LoadConfiguration(ini));
+    ASSERT_TRUE(vorla::BuildDefaultKeyTable());
 }
 
 } // namespace testsupport

@@ -65,6 +65,8 @@ CMsgDlg::~CMsgDlg() = default;
 void CMsgDlg::Build() {
     const int w = m_background.width(), h = m_background.height();
     setFixedSize(w, h);
+    // Rounded or shaped frames: the window keeps only the picture's pixels.
+    if (m_background.hasAlphaChannel()) setMask(OpaqueRegion(m_background));
     if (QWidget* owner = parentWidget()) {
         const QRect o = owner->window()->frameGeometry();
         move(o.center() - QPoint(w / 2, h / 2));

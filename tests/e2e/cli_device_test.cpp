@@ -1,0 +1,128 @@
+// vorlactl device and vorlactl vmouse against a private virtual mouse, with
+// the bundled product folder.
+#include "tests/support/VmouseProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+};
+
+class CliDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("vorla-clidev-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        fs::create_directories(dir / "sys");
+        ::setenv("QUORVEL_SYSFS", (dir / "sys").c_str(), 1);
+        ::setenv("HOME", dir.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (dir / "share").c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("QUORVEL_SYSFS");
+        fs::remove_all(dir);
+    }
+    Result Run(const std::string& args) {
+        const std::string cmd = std::string(VORLA_BIN_DIR) + "/vorlactl " + args + " --app-dir " + VORLA_BIN_DIR +
+                                " --data-dir " + (dir / "data").string() + " 2>&1";
+        FILE* p = ::popen(cmd.c_str(), "r");
+        std::string out;
+        std::array<char, 512> buf{};
+        while (p && std::fgets(buf.data(), int(buf.size()), p)) out += buf.data();
+        const int status = p ? ::pclose(p) : -1;
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    }
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(CliDeviceTest, FindInfoAndApply) {
+    testsupport::VmouseProcess vm;
+    ASSERT_TRUE(vm.Ready());
+
+    Result find = Run("device find --json");
+    EXPECT_EQ(find.status, 0) << find.out;
+    EXPECT_NE(find.out.find("\"result\": 1"), std::string::npos) << find.out;
+    EXPECT_NE(find.out.find("FindDev: looking for VID_3c5e&PID_2e41"), std::string::npos) << find.out;
+
+    Result info = Run("device info --json");
+    EXPECT_EQ(info.status, 0) << info.out;
+    EXPECT_NE(info.out.find("\"position\": 2"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("xxxxxxxxxxxx"), std::string::npos); // the identity code is not shown
+    EXPECT_EQ(info.out.find("5ac31e7709b4"), std::string::npos);
+
+    const auto matrixBefore = vm.Bytes("matrix");
+    Result apply = Run("device apply");
+    EXPECT_EQ(apply.status, 0) << apply.out;
+    const size_t p20 = apply.out.find("progress 20"), p70 = apply.out.find("progress 70"),
+                 p100 = apply.out.find("progress 100");
+    ASSERT_NE(p100, std::string::npos) << apply.out;
+    EXPECT_LT(p20, p70);
+    EXPECT_LT(p70, p100);
+    EXPECT_NE(vm.Bytes("matrix"), matrixBefore);
+    EXPECT_TRUE(fs::exists(dir / "data" / "pro.dct"));
+}
+
+TEST_F(CliDeviceTest, RefusalsGiveAnExitStatus) {
+    testsupport::VmouseProcess vm;
+    ASSERT_TRUE(vm.Ready());
+    vm.Do("faults twins on");
+    Result two = Run("device apply");
+    EXPECT_EQ(two.status, 1);
+    EXPECT_NE(two.out.find("More than one mouse"), std::string::npos) << two.out;
+    vm.Do("faults twins off");
+
+    vm.Do("faults refuse 99");
+    Result refused = Run("device apply");
+    EXPECT_EQ(refused.status, 1) << refused.out;
+
+    vm.Do("unplug");
+    Result none = Run("device find");
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.out.find("not found"), std::string::npos) << none.out;
+}
+
+TEST_F(CliDeviceTest, WatchPrintsDecodedEvents) {
+    testsupport::VmouseProcess vm;
+    ASSERT_TRUE(vm.Ready());
+    const std::string cmd = std::string(VORLA_BIN_DIR) + "/vorlactl device watch --count 1 --seconds 10 --app-dir " +
+                            VORLA_BIN_DIR + " --data-dir " + (dir / "data").string() + " 2>&1";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::array<char, 512> buf{};
+    ASSERT_NE(std::fgets(buf.data(), int(buf.size()), p), nullptr); // "watching (mouse found) ..."
+    EXPECT_NE(std::string(buf.data()).find("watching (mouse found)"), std::string::npos);
+    vm.Do("press 6");
+    std::string out;
+    while (std::fgets(buf.data(), int(buf.size()), p)) out += buf.data();
+    EXPECT_EQ(WEXITSTATUS(::pclose(p)), 0);
+    EXPECT_NE(out.find("event 01 03 06 00: DPI-3"), std::string::npos) << out;
+}
+
+TEST_F(CliDeviceTest, VmouseStartAndStop) {
+    ::setenv("VORLA_VMOUSE", (dir / "vm.sock").c_str(), 1);
+    Result noMouse = Run("vmouse press 6");
+    EXPECT_EQ(noMouse.status, 1);
+    Result start = Run("vmouse start");
+    EXPECT_EQ(start.status, 0) << start.out;
+    Result press = Run("vmouse press 6");
+    EXPECT_NE(press.out.find("DPI up, level 3 of 6"), std::string::npos) << press.out;
+    Result show = Run("vmouse show --json");
+    EXPECT_NE(show.out.find("\"level\":3"), std::string::npos);
+    EXPECT_EQ(Run("vmouse stop").status, 0);
+    EXPECT_EQ(Run("vmouse show").status, 1);
+    ::unsetenv("VORLA_VMOUSE");
+}
