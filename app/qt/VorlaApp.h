@@ -13,10 +13,14 @@ class CVorlaApp : public QApplication {
 public:
     CVorlaApp(int& argc, char** argv);
 
-    // Start-up, window, exit; returns the process exit status.
+    // Start-up, window, exit; returns the process exit status. With
+    // "--skin-gallery OUT.png" it draws the skin gallery of its product
+    // folder into OUT.png instead.
     int Run();
 
 private:
+    int RunWindow();
+    int RunGallery(const QString& out);
     void ExitInstance();
 
     QtUserDialogs m_dialogs;

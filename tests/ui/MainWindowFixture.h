@@ -20,7 +20,7 @@
 #include "profile/ProfileCodec.h"
 #include "profile/StateFiles.h"
 #include "resources/SkinFolder.h"
-#include "ui/main/ConfigTheme.h"
+#include "ui/UiTheme.h"
 #include "ui/main/VorlaDlg.h"
 
 #include <QColor>
@@ -164,7 +164,7 @@ public:
             if (result != vorla::AppStartup::Result::OpenWindow) return nullptr;
             m_started = true;
             vorla::SetSkinAppFolder(m_app);
-            vorla::ApplyConfigTheme();
+            vorla::SetTheme(vorla::ThemeFromConfig(vorla::Config()));
         }
         window = std::make_unique<vorla::CVorlaDlg>(vorla::VorlaDlgOptions{VORLA_BIN_DIR "/libquorvel.so"});
         window->OnInitDialog();

@@ -102,7 +102,7 @@ private slots:
         QCOMPARE(dlg->CancelButton()->Text(), QString("Cancel"));
         QCOMPARE(dlg->NaviButton(3)->geometry().topLeft(), QPoint(672, 51));
         QCOMPARE(dlg->NaviButton(4)->Text(), QString("Support"));
-        QCOMPARE(dlg->ProfileButton(2)->pos(), QPoint(398, 604));
+        QCOMPARE(dlg->ProfileButton(2)->pos(), QPoint(250, 646));
         QCOMPARE(dlg->KeyPage()->geometry(), QRect(38, 92, 912, 500));
         // The popup waits hidden at 50, 50.
         QVERIFY(dlg->Popup());

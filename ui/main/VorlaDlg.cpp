@@ -313,10 +313,11 @@ QWidget* CVorlaDlg::Page(int page) const {
 QRect CVorlaDlg::ProfileTitleRect() const { return ToQRect(Config().rcProTitle); }
 
 QRect CVorlaDlg::VersionRect() const {
-    // Bottom left, on the row of the apply button.
+    // In the caption bar, after the home-page link (the logo) and before the
+    // minimise button.
     const AppConfig& c = Config();
-    return QRect(c.rcSubDlg.left, c.ptApply.y, qMax(0, (m_restore ? m_restore->x() : c.ptApply.x) - c.rcSubDlg.left - 10),
-                 m_apply ? m_apply->height() : 32);
+    const int left = Empty(c.rcHomePageBtn) ? 24 : c.rcHomePageBtn.right + 16;
+    return QRect(left, c.ptMin.y, qMax(0, c.ptMin.x - 16 - left), kSmallButton);
 }
 
 void CVorlaDlg::paintEvent(QPaintEvent*) {
@@ -327,10 +328,14 @@ void CVorlaDlg::paintEvent(QPaintEvent*) {
     p.drawImage(QPoint(0, 0), m_background);
     p.setFont(UiFont());
     p.setPen(FromColorRef(c.Txt_clr));
+    QColor muted = FromColorRef(c.Txt_clr);
+    muted.setAlpha(160);
+    p.setPen(muted);
     p.drawText(VersionRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Q(Text("tc_version")));
+    p.setPen(FromColorRef(c.Txt_clr));
     // The profile caption; without profile buttons only when an import button has its place.
     if (c.ShowPro != 0 || c.rcImportPro.Width() != 0)
-        p.drawText(ProfileTitleRect(), Qt::AlignCenter | Qt::TextSingleLine, Q(Text("tc_profile")));
+        p.drawText(ProfileTitleRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Q(Text("tc_profile")));
 }
 
 void CVorlaDlg::mousePressEvent(QMouseEvent* e) {
