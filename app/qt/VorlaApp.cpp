@@ -11,7 +11,11 @@
 #include "ui/UiTheme.h"
 #include "ui/main/VorlaDlg.h"
 
+#include <QDialog>
+#include <QPixmap>
+#include <QScreen>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -20,6 +24,8 @@ namespace vorla {
 namespace {
 
 constexpr const char* kGalleryFlag = "--skin-gallery";
+constexpr const char* kScreenshotFlag = "--screenshot";
+constexpr int kScreenshotDelayMs = 2500;
 
 // The interface as start-up leaves it for the windows: skins of the
 // application folder, the theme of the configuration.
@@ -38,8 +44,9 @@ int CVorlaApp::Run() {
     SetDialogs(&m_dialogs);
     const QStringList args = arguments();
     const int gallery = int(args.indexOf(kGalleryFlag));
+    const int shot = int(args.indexOf(kScreenshotFlag));
     const int status = gallery > 0 ? RunGallery(gallery + 1 < args.size() ? args[gallery + 1] : QString())
-                                   : RunWindow();
+                                   : RunWindow(shot > 0 && shot + 1 < args.size() ? args[shot + 1] : QString());
     SetDialogs(nullptr);
     return status;
 }
@@ -64,7 +71,26 @@ int CVorlaApp::RunGallery(const QString& out) {
     return 0;
 }
 
-int CVorlaApp::RunWindow() {
+// A picture of the running window (of the whole screen while it is hidden),
+// then the program ends as if the user had chosen Exit. For machines
+// without a display, where the program runs on a virtual one.
+void CVorlaApp::TakeScreenshot(CVorlaDlg& window, const QString& path) {
+    QScreen* screen = window.isVisible() ? window.screen() : QGuiApplication::primaryScreen();
+    QPixmap shot;
+    if (screen) {
+        const QRect area = window.isVisible() ? window.frameGeometry() : screen->geometry();
+        shot = screen->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    }
+    if (!shot.isNull() && shot.save(path)) std::printf("vorla: screenshot written to %s\n", qPrintable(path));
+    else std::fprintf(stderr, "vorla: the screenshot could not be written to %s\n", qPrintable(path));
+    std::fflush(stdout);
+    // Boxes still open (a refusal at start) end first.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d != &window && d->isVisible()) d->reject();
+    window.Exit();
+}
+
+int CVorlaApp::RunWindow(const QString& screenshot) {
     int status = 0;
     switch (m_startup.Run(ExecutableFolder())) {
     case AppStartup::Result::ConfigFailed:
@@ -81,6 +107,8 @@ int CVorlaApp::RunWindow() {
                 [](QSessionManager&) { SaveMacroSnapshot(DataFolder()); });
         m_mainWindowReached = true;
         CVorlaDlg window;
+        if (!screenshot.isEmpty())
+            QTimer::singleShot(kScreenshotDelayMs, &window, [&window, screenshot] { TakeScreenshot(window, screenshot); });
         window.exec();
         break;
     }

@@ -8,18 +8,25 @@
 #include <QApplication>
 
 namespace vorla {
+class CVorlaDlg;
+}
+
+namespace vorla {
 
 class CVorlaApp : public QApplication {
 public:
     CVorlaApp(int& argc, char** argv);
 
-    // Start-up, window, exit; returns the process exit status. With
-    // "--skin-gallery OUT.png" it draws the skin gallery of its product
-    // folder into OUT.png instead.
+    // Start-up, window, exit; returns the process exit status.
+    //   --skin-gallery OUT.png  draws the skin gallery of its product folder
+    //                           into OUT.png instead
+    //   --screenshot OUT.png    saves a picture of the window a moment after
+    //                           it opened, then exits
     int Run();
 
 private:
-    int RunWindow();
+    int RunWindow(const QString& screenshot);
+    static void TakeScreenshot(CVorlaDlg& window, const QString& path);
     int RunGallery(const QString& out);
     void ExitInstance();
 
