@@ -37,6 +37,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QStyle>
 #include <QUrl>
 
@@ -217,6 +218,9 @@ bool CVorlaDlg::BuildControls() {
         m_background = picture;
     }
     setFixedSize(m_background.size());
+    // Centred on the screen, like the boxes it owns.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
     const QImage* bg = &m_background;
 
     // Minimise and close.
