@@ -145,9 +145,11 @@ private slots:
         const std::string before = w->vm->Do("show");
         ProgressWatch watch;
         watch.whileOpen = [dlg](CProgressDlg* progress) {
-            // The close button does nothing while the write runs, and what
+            // Neither the close button nor a close from the desktop ends
+            // the dialog while the write runs, and what
             // arrives for the main window waits until the write has ended.
             Click(progress->CloseButton());
+            progress->close();
             PostMessage(dlg->Hwnd(), WM_COMMAND, ID_TRAY_EXIT, 0);
             QCoreApplication::processEvents();
             QVERIFY(progress->isVisible());

@@ -8,6 +8,7 @@
 #include "ui/SkinImage.h"
 #include "ui/controls/PngBtn.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -40,7 +41,17 @@ int CProgressDlg::exec() {
 }
 
 void CProgressDlg::SetWriting(bool writing) {
+    m_writing = writing;
     if (m_close) m_close->setEnabled(!writing);
+}
+
+void CProgressDlg::reject() {
+    if (!m_writing) QDialog::reject();
+}
+
+void CProgressDlg::closeEvent(QCloseEvent* e) {
+    if (m_writing) e->ignore();
+    else QDialog::closeEvent(e);
 }
 
 int CProgressDlg::BarEnd(int position) {

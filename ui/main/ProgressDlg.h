@@ -33,6 +33,9 @@ public:
     // While the write runs the close button is disabled, so the dialog ends
     // only when the write thread closes it: two writes never overlap.
     void SetWriting(bool writing);
+    // Nothing but the write thread's WM_CLOSE ends the dialog while the
+    // write runs (a close from the desktop included).
+    void reject() override;
 
     int Position() const { return m_position; }
     // Right end of the drawn bar for a position.
@@ -51,11 +54,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     QImage m_background, m_bar;
     CPngBtn* m_close = nullptr;
     int m_position = kMinimum;
+    bool m_writing = false;
     WindowDrag m_drag;
 };
 
