@@ -142,12 +142,11 @@ private slots:
         w = std::make_unique<MainWorld>("TrayIcon=2\n");
         CVorlaDlg* dlg = w->Open();
         w->vm->Do("faults delay 60"); // every transfer takes a while
-        const std::string before = w->vm->Do("show");
         ProgressWatch watch;
         watch.whileOpen = [dlg](CProgressDlg* progress) {
-            // Neither the close button nor a close from the desktop ends
-            // the dialog while the write runs, and what
-            // arrives for the main window waits until the write has ended.
+            // Neither the close button nor a close from the desktop ends the
+            // dialog while the write runs, and what arrives for the main
+            // window waits until the write has ended.
             Click(progress->CloseButton());
             progress->close();
             PostMessage(dlg->Hwnd(), WM_COMMAND, ID_TRAY_EXIT, 0);
