@@ -88,19 +88,22 @@ QImage MacroPicker() {
     return GrabWindow(dlg);
 }
 
-QImage FireKey() {
+// The fire-key dialog; with `menu`, its key menu is open under the key
+// button with the pointer on its third row.
+QImage FireKey(bool menu) {
     KeyAssign current{};
     current.dwFunID = 0x080000A4;
     current.dwParameter = 0xF0 << 16 | 12 << 8 | 3;
     CFirekeyDlg dlg(nullptr, current);
     dlg.move(0, 0);
     QImage img = GrabWindow(dlg);
+    if (!menu) return img;
     dlg.KeyButton()->click();
-    if (QWidget* menu = OpenMenuEx()) {
-        Hover(menu, QPoint(20, 50));
-        const QImage popup = menu->grab().toImage();
+    if (QWidget* popup = OpenMenuEx()) {
+        Hover(popup, QPoint(20, 50));
+        const QImage picture = popup->grab().toImage();
         QPainter p(&img);
-        p.drawImage(dlg.KeyButton()->geometry().bottomLeft() + QPoint(0, 1), popup);
+        p.drawImage(dlg.KeyButton()->geometry().bottomLeft() + QPoint(0, 1), picture);
         DestroyMenuEx();
     }
     return img;
@@ -146,7 +149,8 @@ int main(int argc, char** argv) {
 
     const QString out = args.first();
     bool ok = Save(MacroPicker(), out + "/dialogs-macro-picker.png");
-    ok = Save(FireKey(), out + "/dialogs-fire-key.png") && ok;
+    ok = Save(FireKey(false), out + "/dialogs-fire-key.png") && ok;
+    ok = Save(FireKey(true), out + "/dialogs-fire-key-menu.png") && ok;
     ok = Save(GunPresets(), out + "/dialogs-gun-presets.png") && ok;
     for (const RecordedBox& b : boxes.Boxes()) std::fprintf(stderr, "dialogshots: %s: %s\n", b.caption.c_str(), b.text.c_str());
     SetDialogs(nullptr);
