@@ -74,8 +74,6 @@ void CPickMacroDlg::Build(const std::string& libraryRoot, bool folders) {
     m_tree->SetFrameColor(t.macFrame);
     // The list lets the dialog's picture shine through its colours.
     m_tree->viewport()->setAutoFillBackground(false);
-    m_tree->setAttribute(Qt::WA_TranslucentBackground);
-    m_tree->setStyleSheet("QAbstractScrollArea{background:transparent;}");
     ScanMacrosForPicker(libraryRoot, folders, m_tree->Model());
     m_tree->installEventFilter(this); // Enter and Escape act on the dialog even while the list has the focus
     m_tree->show();
