@@ -59,19 +59,6 @@ const char* CodeTextKey(uint32_t code) {
     }
 }
 
-std::string FireKeyName(uint8_t k) {
-    switch (k) {
-    case 0xF0: return Text("tc_click");
-    case 0xF1: return Text("tc_menu");
-    case 0xF2: return Text("tc_middle");
-    case 0xF3: return Text("tc_msg26");
-    case 0xF4: return Text("tc_msg27");
-    case 0xF5: return Text("tc_msg29");
-    case 0xF6: return Text("tc_msg30");
-    default: return KeyName(k);
-    }
-}
-
 int DpiAtPosition(int position) {
     const auto& list = Catalogue().dpiList;
     return position >= 0 && size_t(position) < list.size() ? list[size_t(position)] : 0;
@@ -101,6 +88,24 @@ void AddItem(std::vector<MenuExItem>& items, uint32_t parent, uint32_t id, const
 
 } // namespace
 
+std::string FireKeyName(uint8_t k) {
+    switch (k) {
+    case 0xF0: return Text("tc_click");
+    case 0xF1: return Text("tc_menu");
+    case 0xF2: return Text("tc_middle");
+    case 0xF3: return Text("tc_msg26");
+    case 0xF4: return Text("tc_msg27");
+    case 0xF5: return Text("tc_msg29");
+    case 0xF6: return Text("tc_msg30");
+    default: return KeyName(k);
+    }
+}
+
+const char* GunName(unsigned gun) {
+    static const char* const kGuns[kGunCount] = {"M4", "AKM", "M16", "UMP9", "SCAR-L", "TOMPSON", "UZI"};
+    return gun < unsigned(kGunCount) ? kGuns[gun] : "";
+}
+
 CatalogueConfig& Catalogue() {
     static CatalogueConfig config;
     return config;
@@ -126,9 +131,8 @@ std::string AssignmentText(const KeyAssign& key) {
         return Dash(Text("tc_snipe"), buf);
     }
     if (code == 0xC0) {
-        static const char* const kGuns[] = {"M4", "AKM", "M16", "UMP9", "SCAR-L", "TOMPSON", "UZI"};
         const unsigned gun = key.dwParameter & 0xF, option = (key.dwParameter >> 4) & 0xF;
-        const std::string gunName = gun < 7 ? kGuns[gun] : "";
+        const std::string gunName = GunName(gun);
         const std::string optionText = option == 0 ? Text("tc_chiji15") : option == 1 ? "4X"
                                        : option == 2 ? Text("tc_chiji6") : "";
         return Text("tc_chiji14") + " " + gunName + " + " + optionText;

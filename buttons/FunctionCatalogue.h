@@ -35,6 +35,14 @@ CatalogueConfig& Catalogue();
 
 constexpr size_t kFunctionMenuMax = 50;
 
+// The name of a fire key's key: the mouse actions 0xF0..0xF6 by their
+// texts, every other code by its key name.
+std::string FireKeyName(uint8_t key);
+
+// The guns of the gun presets by index: "M4", "AKM", "M16", "UMP9",
+// "SCAR-L", "TOMPSON", "UZI"; "" for any other index.
+const char* GunName(unsigned gun);
+
 // The label of an assignment; empty for an unknown function.
 std::string AssignmentText(const KeyAssign& key);
 

@@ -15,6 +15,10 @@ enum class MacroFileResult {
     Unsupported, // "This macro contains unsupported key."
 };
 
+// The mouse-action mask that lets every mouse action pass the check (the
+// macro picker offers what the library holds, supported or not).
+constexpr int kAnyMouseAction = -1;
+
 // Reads and checks a .mck file. Bytes after the 834th are never looked at.
 // The record read always has Macro_Buffer_ID 0: a buffer number is only
 // meaningful during one device write.

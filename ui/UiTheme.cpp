@@ -14,6 +14,14 @@ UiTheme& Current() {
 const UiTheme& Theme() { return Current(); }
 void SetTheme(const UiTheme& theme) { Current() = theme; }
 
+QString EditStyleSheet() {
+    const UiTheme& t = Theme();
+    return QString("QLineEdit{background:%1;color:%2;border:1px solid #3a3f47;border-radius:3px;padding:0 6px;"
+                   "selection-background-color:#009dc0;}"
+                   "QLineEdit:focus{border:1px solid #009dc0;}")
+        .arg(t.edit.name(), t.txt.name());
+}
+
 UiTheme ThemeFromConfig(const AppConfig& c) {
     UiTheme t;
     t.txt = FromColorRef(c.Txt_clr);

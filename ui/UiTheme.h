@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QRect>
+#include <QString>
 
 #include <cstdint>
 
@@ -43,6 +44,10 @@ void SetTheme(const UiTheme& theme);
 // The theme of a loaded configuration.
 struct AppConfig;
 UiTheme ThemeFromConfig(const AppConfig& config);
+
+// The style of the dialogs' edit fields: the theme's edit colour and text
+// colour, a thin frame that turns to the accent while the field has the focus.
+QString EditStyleSheet();
 
 // The frame colour of layout-check outlines (UIDebug).
 inline QColor DebugFrameColor() { return QColor(10, 0, 255); }

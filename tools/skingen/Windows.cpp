@@ -141,8 +141,28 @@ QImage GunDialog() {
     }
     QPainter p;
     Begin(p, img);
+    // The header: a soft accent glow behind a scope reticle.
+    const QPointF c(w - 120, 88);
+    p.save();
+    p.translate(c);
+    p.scale(1.0, 0.42); // a flat glow that fades out before the list and the card
+    Glow(p, QPointF(0, 0), 200, 36);
+    p.restore();
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(Alpha(kAccent, 150), 1.5));
+    p.drawEllipse(c, 30, 30);
+    p.setPen(QPen(Alpha(kAccent, 70), 1));
+    p.drawEllipse(c, 40, 40);
+    p.setPen(QPen(Alpha(kAccentHi, 190), 1.5, Qt::SolidLine, Qt::RoundCap));
+    for (const QPointF d : {QPointF(1, 0), QPointF(-1, 0), QPointF(0, 1), QPointF(0, -1)})
+        p.drawLine(c + d * 10, c + d * 46);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kAccentHi);
+    p.drawEllipse(c, 2.5, 2.5);
     // The list well on the left, where the gun list sits.
     Panel(p, QRectF(33, 141, 165, 448), 6, kWell, kWell, kLine);
+    // The card of the gun's settings beside it, above the OK button.
+    Panel(p, QRectF(216, 141, 351, 410), 6, Mix(kSurface2, kSurface3, 0.35), kSurface2, kLine);
     return img;
 }
 

@@ -38,14 +38,6 @@ struct BoxSpec {
 };
 constexpr BoxSpec kBoxes[4] = {{"Shift", kBoxShift}, {"Ctrl", kBoxCtrl}, {"Alt", kBoxAlt}, {"Win", kBoxWin}};
 
-QString EditStyle() {
-    const UiTheme& t = Theme();
-    return QString("QLineEdit{background:%1;color:%2;border:1px solid #3a3f47;border-radius:3px;padding:0 6px;"
-                   "selection-background-color:#009dc0;}"
-                   "QLineEdit:focus{border:1px solid #009dc0;}")
-        .arg(t.edit.name(), t.txt.name());
-}
-
 } // namespace
 
 CMsgDlg::CMsgDlg(QWidget* owner, MsgKind kind, const QString& text, bool singleKey, bool modifierBoxes)
@@ -101,7 +93,7 @@ void CMsgDlg::Build() {
         m_edit = new QLineEdit(this);
         m_edit->setGeometry((w - 400) / 2, 100, 400, 24);
         m_edit->setFont(DialogFont(16, 600));
-        m_edit->setStyleSheet(EditStyle());
+        m_edit->setStyleSheet(EditStyleSheet());
         m_edit->setMaxLength(259);
         if (m_kind == KindNumber) m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), m_edit));
         if (m_kind == KindKeyCapture) {

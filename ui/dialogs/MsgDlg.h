@@ -51,6 +51,7 @@ public:
     // --- For the window and its checks ---
     MsgKind Kind() const { return m_kind; }
     QString Title() const { return m_title; }
+    QString MessageText() const { return m_text; }
     CPngBtn* OkButton() const { return m_ok; }
     CPngBtn* CancelButton() const { return m_cancel; }
     CPngBtn* CloseButton() const { return m_close; }

@@ -1,0 +1,97 @@
+// The fire-key dialog: the key or mouse click a button repeats, how fast and
+// how many times. The mouse itself carries the repeats out; the dialog only
+// chooses the three values.
+#pragma once
+
+#include "profile/ProfileRecord.h"
+#include "ui/MessageMap.h"
+
+#include <QDialog>
+#include <QImage>
+
+#include <cstdint>
+#include <memory>
+
+class QLineEdit;
+
+namespace vorla {
+
+class CPngBtn;
+
+// Values of a new fire key.
+constexpr uint8_t kFireDefaultKey = 0x41; // the A key
+constexpr uint8_t kFireDefaultSpeed = 5;
+constexpr uint8_t kFireDefaultCount = 1;
+constexpr uint8_t kFireMinSpeed = 5;
+
+// Ids of the key menu: 1..7 the mouse actions 0xF0..0xF6 (only the first
+// three are offered), 8 a keyboard key.
+constexpr uint32_t kFireMenuKeyboard = 8;
+
+class CFirekeyDlg : public QDialog, public MessageWindow<CFirekeyDlg> {
+    Q_OBJECT
+    VORLA_DECLARE_MESSAGE_MAP(CFirekeyDlg)
+public:
+    // `current`: the button's assignment; a fire key there gives the values
+    // to start from.
+    CFirekeyDlg(QWidget* owner, const KeyAssign& current);
+    ~CFirekeyDlg() override;
+
+    // Runs modally. Without its background picture it ends at once as
+    // cancelled.
+    int exec() override;
+    bool Ready() const { return !m_background.isNull(); }
+
+    // The confirmed values.
+    uint8_t Key() const { return m_key; }
+    uint8_t Speed() const { return m_speed; }
+    uint8_t Count() const { return m_count; }
+
+    // --- The call the button page makes ---
+    // True when confirmed; the three values are then set.
+    static bool FireKey(HWND owner, const KeyAssign& current, uint8_t& key, uint8_t& speed, uint8_t& count);
+
+    // --- For the window and its checks ---
+    CPngBtn* KeyButton() const { return m_keyButton; }
+    CPngBtn* OkButton() const { return m_ok; }
+    CPngBtn* CancelButton() const { return m_cancel; }
+    CPngBtn* CloseButton() const { return m_close; }
+    QLineEdit* SpeedField() const { return m_speedField; }
+    QLineEdit* CountField() const { return m_countField; }
+    QString KeyCaption() const;
+
+    // A choice of the key menu arrives (wParam = item id).
+    LRESULT OnMenuCommand(WPARAM wParam, LPARAM lParam);
+    void OnKeyButton();
+    void OnOk();
+    void OnCancel();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void done(int r) override;
+
+private:
+    void Build();
+    QLineEdit* NewNumberField(const QRect& rect, int value);
+    void SetKey(uint8_t key, const QString& caption);
+    void CaptureKeyboardKey();
+
+    QImage m_background, m_logo;
+    uint8_t m_key = kFireDefaultKey;
+    uint8_t m_speed = kFireDefaultSpeed;
+    uint8_t m_count = kFireDefaultCount;
+    CPngBtn* m_keyButton = nullptr;
+    CPngBtn* m_ok = nullptr;
+    CPngBtn* m_cancel = nullptr;
+    CPngBtn* m_close = nullptr;
+    QLineEdit* m_speedField = nullptr;
+    QLineEdit* m_countField = nullptr;
+    struct Drag;
+    std::unique_ptr<Drag> m_drag;
+};
+
+} // namespace vorla

@@ -1,0 +1,68 @@
+#include "macro/MacroPickerScan.h"
+
+#include "macro/MacroFile.h"
+#include "macro/MacroNames.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace vorla {
+
+namespace {
+
+bool Hidden(const std::string& name) { return !name.empty() && (name[0] == '.' || name[0] == '$'); }
+
+bool NameLess(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+struct Entry {
+    std::string name;
+    bool folder;
+};
+
+std::vector<Entry> ListFolder(const std::string& folder) {
+    std::vector<Entry> out;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return out; // a folder that cannot be listed offers nothing
+    for (const fs::directory_entry& entry : it) {
+        std::string name = entry.path().filename().string();
+        if (Hidden(name)) continue;
+        std::error_code dirEc;
+        out.push_back(Entry{std::move(name), entry.is_directory(dirEc)});
+    }
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return NameLess(a.name, b.name); });
+    return out;
+}
+
+} // namespace
+
+void ScanMacrosForPicker(const std::string& folder, bool folders, TreeModel& tree, TreeItem parent) {
+    for (const Entry& e : ListFolder(folder)) {
+        const std::string path = folder + "/" + e.name;
+        if (e.folder) {
+            if (!folders) continue;
+            const std::string picture = path + "/" + e.name + ".png";
+            std::error_code ec;
+            const TreeItem item = tree.InsertItem(parent, NodeKind::Folder, false,
+                                                  fs::exists(picture, ec) ? picture : std::string(), e.name, 0);
+            if (item == kTreeNone) continue; // deeper than the tree takes
+            ScanMacrosForPicker(path, folders, tree, item);
+            continue;
+        }
+        MacroRecord record{};
+        int error = 0;
+        if (ReadMacroFile(path, kAnyMouseAction, record, error) != MacroFileResult::Ok) continue;
+        tree.InsertItem(parent, NodeKind::Leaf, false, "", FileTitle(e.name), record.dwID);
+    }
+}
+
+} // namespace vorla
