@@ -99,6 +99,18 @@ inline void WriteSkin(const QString& skins, const std::set<std::string>& leaveOu
     add("key_nr.png", {912, 500}, QColor(26, 28, 32));
     add("macro_nr.png", {912, 500}, QColor(27, 29, 33));
     add("bk_nr.png", {912, 500}, QColor(25, 27, 31));
+    // The DPI and lighting page.
+    add("dpi-bar.png", {344, 10}, QColor(60, 60, 60));
+    add("dpi-bar-ov.png", {344, 10}, QColor(0, 157, 192));
+    add("slider1.png", {20, 32}, QColor(200, 200, 200));
+    add("slider2.png", {20, 32}, QColor(220, 120, 0));
+    add("bar_dot.png", {6, 6}, QColor(120, 120, 120));
+    for (const char* kind : {"check", "radio", "combo"}) {
+        const QSize size = kind[0] == 'c' && kind[1] == 'h' ? QSize(17, 17) : kind[0] == 'r' ? QSize(18, 18) : QSize(100, 27);
+        add(std::string(kind) + "_nr.png", size, QColor(50, 50, 50));
+        add(std::string(kind) + "_ov.png", size, QColor(70, 70, 70));
+        add(std::string(kind) + "_dn.png", size, QColor(0, 157, 192));
+    }
     add("msg_nr.png", {530, 200}, QColor(30, 32, 36));
     add("msgico.png", {48, 48}, QColor(0, 157, 192));
 }

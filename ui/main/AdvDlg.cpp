@@ -1,19 +1,616 @@
 #include "ui/main/AdvDlg.h"
 
+#include "app/Log.h"
+#include "app/TextTable.h"
+#include "config/AppConfig.h"
+#include "config/SensorCatalogue.h"
+#include "config/SensorCfg.h"
+#include "device/DeviceState.h"
+#include "performance/ColorDlg.h"
+#include "performance/LightingModes.h"
+#include "platform/UserDialogs.h"
+#include "resources/SkinFolder.h"
+#include "ui/SkinImage.h"
+#include "ui/UiTheme.h"
+#include "ui/controls/MenuEx.h"
+#include "ui/controls/PngBtn.h"
+#include "ui/controls/PngHSliderEx.h"
+#include "ui/controls/SliderMath.h"
+
+#include <QPainter>
+
 namespace vorla {
 
+VORLA_BEGIN_MESSAGE_MAP(CAdvDlg)
+    VORLA_ON_MESSAGE(WM_HSLIDERBAR_MOVE, OnSliderMove)
+    VORLA_ON_MESSAGE(WM_HSLIDERBAR_SET, OnSliderSet)
+    VORLA_ON_MESSAGE(WM_COLOR_CHANGED, OnColorChanged)
+    VORLA_ON_MESSAGE(WM_MENU_COMMAND, OnMenuCommand)
+VORLA_END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kMenuItemHeight = 20;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// A text button without pictures: the value display of a DPI row. Its
+// selected (checked) look marks the current level in red.
+CPngBtn* NewDisplay(QWidget* parent) {
+    auto* b = new CPngBtn(parent);
+    b->SetType(CPngBtn::Toggle);
+    b->SetTextColors(Theme().btnTxtNr, Theme().btnTxtNr, QColor(255, 0, 0));
+    b->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return b;
+}
+
+} // namespace
+
 CAdvDlg::CAdvDlg(QWidget* parent, const QImage& mainBackground, const QRect& area)
-    : SkinnedPage(parent, kPicture, &mainBackground, area) {}
+    : SkinnedPage(parent, kPicture, &mainBackground, area), MessageWindow<CAdvDlg>(this) {
+    BuildDpiRows();
+    BuildLighting();
+    ResetDpiSliders();
+}
+
+// ---------------------------------------------------------------------------
+// DPI rows
+
+bool CAdvDlg::XySensor() const {
+    const SensorCfg* s = pSensorCfg();
+    return s && (s->dwSensorID == 0x9800 || s->dwSensorID == 0x3360);
+}
+
+int CAdvDlg::LevelsInUse() const {
+    const SensorCfg* s = pSensorCfg();
+    if (!s) return 0;
+    return qBound(1, int(s->nLevelCount), kDpiLevelCount);
+}
+
+QRect CAdvDlg::RowRect(int row) const {
+    const AppConfig& c = Config();
+    const SensorCfg* s = pSensorCfg();
+    const int pitch = s && s->nDpiRowH > 0 ? s->nDpiRowH : 68;
+    return QRect(c.ptDpiBar.x, c.ptDpiBar.y + row * pitch, kBarWidth, kRowHeight);
+}
+
+void CAdvDlg::BuildDpiRows() {
+    const AppConfig& c = Config();
+    const QImage* bg = &Background();
+    for (int i = 0; i < kDpiLevelCount; ++i) {
+        Row& row = m_rows[i];
+        const QRect r = RowRect(i);
+        row.slider = NewSmallPngHSliderBarEx(this, r, kFirstSliderId + i, bg, c.DpiBarY, c.DpiSliderY);
+        if (row.slider) row.slider->SetTicks(LoadSkinImage(SkinPath("bar_dot.png")), 0);
+        row.enable = NewSmallPngButton3(this, "check_nr.png", "check_ov.png", "check_dn.png",
+                                        QPoint(r.left() - 85, r.top() + 9), bg, nullptr, nullptr, CPngBtn::Toggle);
+        if (row.enable) connect(row.enable, &CPngBtn::clicked, this, [this, i] { OnEnableClicked(i); });
+        row.swatch = new CColorDlg(this);
+        row.swatch->setGeometry(r.left() - 50, r.top() + 8, 20, 20);
+        row.swatch->SetIndex(i);
+        row.swatch->SetFreeChoice(c.DpiRGB);
+        row.swatch->SetReadOnly(c.DpiColorReadOnly);
+        row.swatch->SetColor(QColor(255, 0, 0));
+        row.xText = NewDisplay(this);
+        row.yText = NewDisplay(this);
+    }
+    m_xy = NewSmallPngButton3(this, "check_nr.png", "check_ov.png", "check_dn.png", QPoint(0, 0), nullptr, nullptr,
+                              nullptr, CPngBtn::Toggle);
+    if (m_xy) connect(m_xy, &CPngBtn::clicked, this, [this] { OnXyClicked(); });
+}
+
+void CAdvDlg::ResetDpiSliders() {
+    const SensorCfg* s = pSensorCfg();
+    const uint32_t* list = nullptr;
+    int count = 0;
+    if (!s || !GetDpiList(s->dwSensorID, list, count) || count < 1) return;
+    std::vector<int> values(list, list + count);
+    // A single value sits at the left end.
+    std::vector<int> ticks = count >= 2 ? EvenScalePositions(kBarWidth, 20, count) : std::vector<int>{10};
+    const int n = LevelsInUse();
+    const bool xy = XySensor();
+    const AppConfig& c = Config();
+    for (int i = 0; i < kDpiLevelCount; ++i) {
+        Row& row = m_rows[i];
+        const QRect r = RowRect(i);
+        if (row.slider) {
+            row.slider->setGeometry(r);
+            row.slider->SetValues(values.data(), count);
+            row.slider->SetScalePositions(ticks.data(), int(ticks.size()));
+            row.slider->Thumb(1)->SetPosition(values[0], false);
+            row.slider->Thumb(2)->SetPosition(values[0], false);
+        }
+        if (row.enable) row.enable->move(r.left() - 85, r.top() + 9);
+        row.swatch->move(r.left() - 50, r.top() + 8);
+        if (xy) {
+            row.xText->setGeometry(RectLTRB(r.right() + 1 + 8, r.top(), r.right() + 1 + 65, r.top() + 14));
+            row.yText->setGeometry(
+                RectLTRB(r.right() + 1 + 8, r.bottom() + 1 - 14, r.right() + 1 + 65, r.bottom() + 1));
+        } else {
+            row.xText->setGeometry(RectLTRB(r.right() + 1 + 10, r.top() + 9, r.right() + 1 + 65, r.top() + 27));
+        }
+        const bool used = i < n;
+        if (row.enable) row.enable->SetChecked(used);
+        if (row.slider) row.slider->setVisible(used);
+        if (row.enable) row.enable->setVisible(used && c.ShowDpiCheck != 0);
+        row.swatch->setVisible(used && c.ShowDpiColor != 0);
+        row.xText->setVisible(used);
+        row.yText->setVisible(used && xy);
+        ShowRowValues(i);
+    }
+    if (m_xy) {
+        const QRect last = RowRect(n - 1);
+        m_xy->move(last.left() + 90, last.bottom() + 1 + 15);
+        m_xy->setVisible(xy && c.DpiSliderY == 0);
+    }
+    update();
+}
+
+void CAdvDlg::ShowRowValues(int i) {
+    Row& row = m_rows[i];
+    if (!row.slider) return;
+    row.xText->SetText(QString::number(row.slider->Thumb(1)->Value()));
+    row.yText->SetText(QString::number(row.slider->Thumb(row.slider->Independent() ? 2 : 1)->Value()));
+}
 
 void CAdvDlg::SetUI(ProfileFile* profile) {
     m_profile = profile;
+    if (!profile) {
+        update();
+        return;
+    }
+    const bool separate = profile->bSeparateXY != 0;
+    if (m_xy) m_xy->SetChecked(separate);
+    const int n = LevelsInUse();
+    for (int i = 0; i < kDpiLevelCount; ++i) {
+        Row& row = m_rows[i];
+        const DpiLevel& d = profile->Dpi[i];
+        if (row.slider) {
+            row.slider->SetIndependent(separate);
+            row.slider->Thumb(1)->SetPosition(d.X, false);
+            if (separate) row.slider->Thumb(2)->SetPosition(d.Y, false);
+            else row.slider->Thumb(2)->SetStep(row.slider->Thumb(1)->Step(), false);
+        }
+        row.swatch->SetColor(FromColorRef(d.Color));
+        if (row.enable) row.enable->SetChecked(i < n && d.bDisable == 0);
+        ShowRowValues(i);
+    }
+    SetLightingUI();
     update();
+}
+
+void CAdvDlg::GetUI() {
+    if (!m_profile) return;
+    ProfileFile& p = *m_profile;
+    const bool separate = m_xy && m_xy->Checked();
+    p.bSeparateXY = separate ? 1 : 0;
+    for (int i = 0; i < kDpiLevelCount; ++i) {
+        const Row& row = m_rows[i];
+        DpiLevel& d = p.Dpi[i];
+        d.bDisable = row.enable && row.enable->Checked() ? 0 : 1;
+        if (row.slider) {
+            d.X = row.slider->Thumb(1)->Value();
+            d.Y = separate && row.slider->Independent() ? row.slider->Thumb(2)->Value() : d.X;
+        }
+        d.Color = ToColorRef(row.swatch->Color());
+    }
+    GetLightingUI();
 }
 
 void CAdvDlg::ShowCurrentLevel(int level) {
     if (level < 0 || level >= kDpiLevelCount) return;
     m_level = level;
+    for (int i = 0; i < kDpiLevelCount; ++i) {
+        m_rows[i].xText->SetChecked(i == level);
+        m_rows[i].yText->SetChecked(i == level);
+    }
     update();
+}
+
+void CAdvDlg::UpdateDisplays(int row, int thumb) {
+    if (row < 0 || row >= kDpiLevelCount || !m_rows[row].slider) return;
+    const Row& r = m_rows[row];
+    if (!r.slider->Independent()) {
+        const QString text = QString::number(r.slider->Thumb(1)->Value());
+        r.xText->SetText(text);
+        r.yText->SetText(text);
+    } else if (thumb == 1) {
+        r.xText->SetText(QString::number(r.slider->Thumb(1)->Value()));
+    } else {
+        r.yText->SetText(QString::number(r.slider->Thumb(2)->Value()));
+    }
+}
+
+LRESULT CAdvDlg::OnSliderMove(WPARAM wParam, LPARAM lParam) {
+    const int row = int(lParam & 0xFFFF) - kFirstSliderId;
+    const int thumb = int((lParam >> 16) & 0xFFFF) == 1 ? 1 : 2;
+    if (row < 0 || row >= kDpiLevelCount || !m_rows[row].slider) return 0;
+    // While dragging the thumb may not yet sit on the value it reports.
+    const QString text = QString::number(int(wParam));
+    const Row& r = m_rows[row];
+    if (!r.slider->Independent()) {
+        r.xText->SetText(text);
+        r.yText->SetText(text);
+    } else {
+        (thumb == 1 ? r.xText : r.yText)->SetText(text);
+    }
+    return 0;
+}
+
+LRESULT CAdvDlg::OnSliderSet(WPARAM, LPARAM lParam) {
+    const int row = int(lParam & 0xFFFF) - kFirstSliderId;
+    if (row < 0 || row >= kDpiLevelCount) return 0;
+    UpdateDisplays(row, int((lParam >> 16) & 0xFFFF) == 1 ? 1 : 2);
+    GetUI();
+    return 0;
+}
+
+LRESULT CAdvDlg::OnColorChanged(WPARAM, LPARAM) {
+    GetUI();
+    return 0;
+}
+
+void CAdvDlg::OnEnableClicked(int i) {
+    const int n = LevelsInUse();
+    if (i < 0 || i >= n || !m_rows[i].enable) return;
+    CPngBtn* box = m_rows[i].enable;
+    if (box->Checked()) {
+        int unchecked = 0;
+        for (int k = 0; k < n; ++k)
+            if (m_rows[k].enable && !m_rows[k].enable->Checked()) ++unchecked;
+        if (unchecked >= n - 1) {
+            Dialogs().Message(Hwnd(), Text("tc_msg28"));
+            return;
+        }
+        if (m_profile && i == g_nCurDpiLevel) {
+            auto enabled = [&](int k) { return m_rows[k].enable && m_rows[k].enable->Checked(); };
+            int next = -1;
+            for (int k = i + 1; k < n && next < 0; ++k)
+                if (enabled(k)) next = k;
+            for (int k = 0; k < i && next < 0; ++k)
+                if (enabled(k)) next = k;
+            if (next >= 0) {
+                g_nCurDpiLevel = next;
+                ShowCurrentLevel(next);
+            }
+        }
+    }
+    box->SetChecked(!box->Checked());
+    GetUI();
+}
+
+void CAdvDlg::OnXyClicked() {
+    if (!m_xy) return;
+    const bool on = !m_xy->Checked();
+    m_xy->SetChecked(on);
+    const int n = LevelsInUse();
+    for (int i = 0; i < n; ++i) {
+        if (!m_rows[i].slider) continue;
+        m_rows[i].slider->SetIndependent(on);
+        ShowRowValues(i);
+    }
+    GetUI();
+}
+
+// ---------------------------------------------------------------------------
+// Lighting
+
+void CAdvDlg::BuildLighting() {
+    const AppConfig& c = Config();
+    const QImage* bg = &Background();
+    const int w = c.RadioW;
+    const int sp = c.LedSp;
+    int top = c.ptLedCheck.y;
+    static const char* const titles[4] = {"tc_adv_str8", "tc_adv_str9", "tc_adv_str10", "tc_adv_str8"};
+    auto addBox = [&](int id, int section, int kind, const QRect& rect, const QString& label, const QRect& labelRect) {
+        LedBox b;
+        b.id = id;
+        b.section = section;
+        b.kind = kind;
+        b.label = label;
+        b.labelRect = labelRect;
+        b.btn = NewSmallPngButton3(this, "combo_nr.png", "combo_ov.png", "combo_dn.png", rect.topLeft(), bg);
+        if (b.btn) {
+            b.btn->resize(rect.size());
+            const Rect& t = c.rcComboText;
+            b.btn->SetTextRect(RectLTRB(t.left, t.top, t.right, t.bottom));
+            connect(b.btn, &CPngBtn::clicked, this, [this, id] { OnBoxClicked(id); });
+        }
+        m_boxes.push_back(b);
+    };
+    for (int s = 0; s < 4; ++s) {
+        const QRect radio(c.ptLedCheck.x, top, w, w);
+        const int l = radio.left(), t = radio.top(), r = radio.left() + w, b = radio.top() + w;
+        m_radios[s] = NewSmallPngButton3(this, "radio_nr.png", "radio_ov.png", "radio_dn.png", radio.topLeft(), bg,
+                                         nullptr, nullptr, CPngBtn::Toggle);
+        if (m_radios[s]) {
+            m_radios[s]->resize(w, w);
+            connect(m_radios[s], &CPngBtn::clicked, this, [this, s] { OnRadioClicked(s); });
+        }
+        m_titles[s] = Q(Text(titles[s]));
+        const int mid = (t + b) / 2;
+        m_titleRects[s] = s < 2 ? RectLTRB(r + 5, mid - 7, r + 220, mid + 8) : RectLTRB(r + 5, t + 2, r + 110, b);
+        const QRect first = RectLTRB(r + sp, t, r + sp + 100, t + 27);
+        const int labelW = s < 2 ? 180 : 100;
+        const QRect firstLabel = RectLTRB(r + sp, t - 21, r + sp + labelW, t - 3);
+        const QRect mode = RectLTRB(r + sp, t + 58, r + sp + 100, t + 85);
+        const QRect modeLabel = RectLTRB(r + sp, t + 37, r + sp + 100, t + 55);
+        switch (s) {
+        case 0: addBox(kBoxFixedParam, 0, kLedPercent, first, Q(Text("tc_adv_str7")), firstLabel); break;
+        case 1: addBox(kBoxBreatheParam, 1, kLedSeconds4to8, first, Q(Text("tc_adv_str19")), firstLabel); break;
+        case 2:
+            addBox(kBoxNeonRate, 2, kLedHertz, first, Q(Text("tc_adv_str14")), firstLabel);
+            addBox(kBoxNeonParam, 2, kLedPlain, first.translated(110, 0), Q(Text("tc_adv_str15")),
+                   firstLabel.translated(110, 0));
+            addBox(kBoxNeonColour, 2, kLedColourMode, mode, Q(Text("tc_adv_str13")), modeLabel);
+            addBox(kBoxNeonLight, 2, kLedSeconds4to8, mode.translated(110, 0), Q(Text("tc_adv_str19")),
+                   modeLabel.translated(110, 0));
+            break;
+        default:
+            addBox(kBoxFixedEffectParam, 3, kLedHalfTo5, first, Q(Text("tc_adv_str12")), firstLabel);
+            addBox(kBoxFixedEffectColour, 3, kLedColourMode2, mode, Q(Text("tc_adv_str13")), modeLabel);
+            addBox(kBoxFixedEffectLight, 3, kLedSeconds4to8, mode.translated(110, 0), Q(Text("tc_adv_str19")),
+                   modeLabel.translated(110, 0));
+            break;
+        }
+        if (s >= 2)
+            m_extraLabels.push_back({RectLTRB(r - 35, t + 58, r + sp - 18, t + 85), Q(Text("tc_adv_str11"))});
+        (void)l;
+        top = b + (s == 2 ? 122 : 52);
+    }
+    m_ledShown = c.ShowLED != 0;
+    if (!m_ledShown) {
+        for (CPngBtn* r : m_radios)
+            if (r) r->hide();
+        for (LedBox& b : m_boxes)
+            if (b.btn) b.btn->hide();
+    }
+}
+
+CAdvDlg::LedBox* CAdvDlg::FindBox(int boxId) {
+    for (LedBox& b : m_boxes)
+        if (b.id == boxId) return &b;
+    return nullptr;
+}
+
+const CAdvDlg::LedBox* CAdvDlg::FindBox(int boxId) const {
+    for (const LedBox& b : m_boxes)
+        if (b.id == boxId) return &b;
+    return nullptr;
+}
+
+int CAdvDlg::BoxCode(int boxId) const {
+    const LedBox* b = FindBox(boxId);
+    return b ? b->code : 0;
+}
+
+int CAdvDlg::BoxKind(int boxId) const {
+    const LedBox* b = FindBox(boxId);
+    return b ? b->kind : 0;
+}
+
+QString CAdvDlg::BoxText(int boxId) const {
+    const LedBox* b = FindBox(boxId);
+    return b && b->btn ? b->btn->Text() : QString();
+}
+
+QString CAdvDlg::BoxLabel(int boxId) const {
+    const LedBox* b = FindBox(boxId);
+    return b ? b->label : QString();
+}
+
+CPngBtn* CAdvDlg::Box(int boxId) const {
+    const LedBox* b = FindBox(boxId);
+    return b ? b->btn : nullptr;
+}
+
+void CAdvDlg::SetBox(int boxId, int kind, int code) {
+    LedBox* b = FindBox(boxId);
+    if (!b) return;
+    if (kind) b->kind = kind;
+    b->code = code;
+    if (b->btn) b->btn->SetText(Q(LedParamText(b->kind, code)));
+}
+
+// The parameter box under a colour-mode box follows the colour mode.
+void CAdvDlg::SetLightBox(int boxId, int colourMode) {
+    LedBox* b = FindBox(boxId);
+    if (!b) return;
+    const int kind = ParamKindOfColourMode(colourMode);
+    if (kind == 0) return;
+    b->kind = kind;
+    b->label = Q(Text(kind == kLedPercent ? "tc_adv_str7" : "tc_adv_str19"));
+    update();
+}
+
+int CAdvDlg::SelectedSection() const {
+    for (int s = 0; s < 4; ++s)
+        if (m_radios[s] && m_radios[s]->Checked()) return s;
+    return -1;
+}
+
+void CAdvDlg::SelectSection(int section) {
+    for (int s = 0; s < 4; ++s)
+        if (m_radios[s]) m_radios[s]->SetChecked(s == section);
+}
+
+void CAdvDlg::OnRadioClicked(int section) {
+    if (section < 0 || section > 3) return;
+    SelectSection(section);
+    switch (section) {
+    case 0: SetBox(kBoxFixedParam, 0, 9); break;
+    case 1: SetBox(kBoxBreatheParam, 0, 1); break;
+    case 2:
+        SetBox(kBoxNeonRate, 0, 1);
+        SetBox(kBoxNeonParam, 0, 3);
+        SetBox(kBoxNeonColour, kLedColourMode, 1);
+        SetLightBox(kBoxNeonLight, 1);
+        SetBox(kBoxNeonLight, kLedSeconds4to8, 1);
+        break;
+    default:
+        SetBox(kBoxFixedEffectParam, 0, 2);
+        SetBox(kBoxFixedEffectColour, kLedColourMode2, 1);
+        SetLightBox(kBoxFixedEffectLight, 1);
+        SetBox(kBoxFixedEffectLight, kLedSeconds4to8, 1);
+        break;
+    }
+    GetUI();
+}
+
+std::vector<int> CAdvDlg::MenuCodes(int boxId) const {
+    const LedBox* b = FindBox(boxId);
+    if (!b || SelectedSection() != b->section) return {};
+    int kind = b->kind;
+    if (boxId == kBoxNeonLight || boxId == kBoxFixedEffectLight) {
+        const int mode = BoxCode(boxId == kBoxNeonLight ? kBoxNeonColour : kBoxFixedEffectColour);
+        kind = ParamKindOfColourMode(mode);
+        if (kind == 0) return {};
+    }
+    if (kind == kLedColourMode || kind == kLedColourMode2) return OfferedColourModes(Config().Effet);
+    std::vector<int> codes;
+    for (int k = 1; k <= LedParamCount(kind); ++k) codes.push_back(k);
+    return codes;
+}
+
+void CAdvDlg::OnBoxClicked(int boxId) {
+    const std::vector<int> codes = MenuCodes(boxId);
+    const LedBox* b = FindBox(boxId);
+    if (codes.empty() || !b || !b->btn || !MenuExLoaded()) return;
+    int kind = b->kind;
+    if (boxId == kBoxNeonLight || boxId == kBoxFixedEffectLight)
+        kind = ParamKindOfColourMode(BoxCode(boxId == kBoxNeonLight ? kBoxNeonColour : kBoxFixedEffectColour));
+    std::vector<MenuExItem> items;
+    for (size_t pos = 0; pos < codes.size(); ++pos)
+        items.push_back(MenuExItem{kMenuTopLevel, uint32_t(pos << 8 | codes[pos]), LedParamText(kind, codes[pos])});
+    const UiTheme& t = Theme();
+    const QPoint corner = mapToGlobal(b->btn->geometry().bottomLeft() + QPoint(0, 1));
+    CreateMenuEx(Hwnd(), kMenuItemHeight, b->btn->width() - 3, corner, t.menuTxtNr, t.menuTxtOv, t.menuTxtDn,
+                 MenuImagePaths(), uint32_t(kind | boxId << 8), QColor(50, 50, 50), items.data(), int(items.size()));
+}
+
+LRESULT CAdvDlg::OnMenuCommand(WPARAM wParam, LPARAM lParam) {
+    DestroyMenuEx();
+    const int code = int(wParam & 0xFF);
+    const int kind = int(lParam & 0xFF);
+    const int boxId = int((lParam >> 8) & 0xFF);
+    if (!FindBox(boxId)) return 0;
+    SetBox(boxId, kind, code);
+    if (boxId == kBoxNeonColour || boxId == kBoxFixedEffectColour) {
+        const int light = boxId == kBoxNeonColour ? kBoxNeonLight : kBoxFixedEffectLight;
+        const int lightKind = ParamKindOfColourMode(code);
+        SetLightBox(light, code);
+        SetBox(light, lightKind, lightKind == kLedPercent ? 9 : lightKind == kLedHalfTo7_5 ? 4 : 1);
+    }
+    GetUI();
+    return 0;
+}
+
+void CAdvDlg::SetLightingUI() {
+    for (LedBox& b : m_boxes) SetBox(b.id, 0, 0);
+    const ProfileFile& p = *m_profile;
+    auto showLight = [&](int colourBox, int lightBox) {
+        const int mode = ColourModeOfNormal(p.nrRGB.Mode, p.nrRGB.LoopColo);
+        if (mode == 0) return;
+        SetBox(colourBox, 0, mode);
+        SetLightBox(lightBox, mode);
+        SetBox(lightBox, 0, p.nrRGB.Parameter);
+    };
+    switch (p.swRGB.Mode) {
+    case 1:
+    case 2:
+        if (p.nrRGB.Mode == 8) {
+            SelectSection(0);
+            SetBox(kBoxFixedParam, 0, p.nrRGB.Parameter);
+        } else if (p.nrRGB.Mode == 2) {
+            SelectSection(1);
+            SetBox(kBoxBreatheParam, 0, p.nrRGB.Parameter);
+        } else {
+            SelectSection(-1);
+        }
+        break;
+    case 4:
+        SelectSection(2);
+        SetBox(kBoxNeonRate, 0, p.swRGB.Parameter1);
+        SetBox(kBoxNeonParam, 0, p.swRGB.Parameter2);
+        showLight(kBoxNeonColour, kBoxNeonLight);
+        break;
+    case 8:
+        SelectSection(3);
+        SetBox(kBoxFixedEffectParam, 0, p.swRGB.Parameter1);
+        showLight(kBoxFixedEffectColour, kBoxFixedEffectLight);
+        break;
+    default: SelectSection(-1); break;
+    }
+}
+
+void CAdvDlg::GetLightingUI() {
+    ProfileFile& p = *m_profile;
+    const AppConfig& c = Config();
+    p.nrRGB.LoopColo = 2;
+    auto switchGroup = [&] {
+        if (c.SwEffect != 0) p.swRGB = SwitchLighting{c.SwEffect, c.SwParam, c.SwParam};
+        else p.swRGB = SwitchLighting{2, 0, 0};
+    };
+    auto light = [&](int colourBox, int lightBox, const char* invalid) {
+        unsigned mode = 0, loop = 0;
+        if (ColourModeToNormal(BoxCode(colourBox), mode, loop)) {
+            p.nrRGB.Mode = uint16_t(mode);
+            p.nrRGB.LoopColo = uint8_t(loop);
+        } else {
+            LogPrint("%s", invalid);
+        }
+        p.nrRGB.Parameter = uint8_t(BoxCode(lightBox));
+    };
+    switch (SelectedSection()) {
+    case 0:
+        p.nrRGB.Mode = 8;
+        p.nrRGB.Parameter = uint8_t(BoxCode(kBoxFixedParam));
+        switchGroup();
+        break;
+    case 1:
+        p.nrRGB.Mode = 2;
+        p.nrRGB.Parameter = uint8_t(BoxCode(kBoxBreatheParam));
+        switchGroup();
+        break;
+    case 2:
+        light(kBoxNeonColour, kBoxNeonLight, "CAdvDlg::GetUI Get Invalid Led Mode");
+        p.swRGB = SwitchLighting{4, uint8_t(BoxCode(kBoxNeonRate)), uint8_t(BoxCode(kBoxNeonParam))};
+        break;
+    case 3:
+        light(kBoxFixedEffectColour, kBoxFixedEffectLight, "CAdvDlg::GetUI Get Invalid Led Mode.");
+        p.swRGB = SwitchLighting{8, uint8_t(BoxCode(kBoxFixedEffectParam)), 0};
+        break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void CAdvDlg::DrawText(QPainter& p, const QRect& r, const QString& text, int flags) {
+    p.drawText(r, flags | Qt::TextSingleLine, text);
+}
+
+void CAdvDlg::paintEvent(QPaintEvent* e) {
+    SkinnedPage::paintEvent(e);
+    QPainter p(this);
+    p.setPen(Theme().txt);
+    if (XySensor() && pSensorCfg()) {
+        const QRect last = RowRect(LevelsInUse() - 1);
+        DrawText(p, RectLTRB(last.left() + 117, last.bottom() + 1 + 16, last.left() + 307, last.bottom() + 1 + 33),
+                 Q(Text("tc_msg19")), Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    if (!m_ledShown) return;
+    for (int s = 0; s < 4; ++s) DrawText(p, m_titleRects[s], m_titles[s], Qt::AlignLeft | Qt::AlignVCenter);
+    for (const LedBox& b : m_boxes) DrawText(p, b.labelRect, b.label, Qt::AlignLeft | Qt::AlignVCenter);
+    for (const auto& [rect, text] : m_extraLabels) DrawText(p, rect, text, Qt::AlignRight | Qt::AlignVCenter);
+    const QImage plus = LoadSkinImage(SkinPath("plus.png"));
+    if (!plus.isNull())
+        for (int s = 2; s < 4; ++s)
+            if (m_radios[s]) {
+                const QRect r = m_radios[s]->geometry();
+                p.drawImage(QRect(r.right() + 1 + 25, r.bottom() + 1 + 20, 15, 15), plus);
+            }
 }
 
 } // namespace vorla

@@ -84,6 +84,7 @@ void CVorlaDlg::OnDeviceArrival() {
         found = m_driver.FindDev();
     }
     if (found != 1) return;
+    if (m_advDlg) m_advDlg->ResetDpiSliders();
 
     ProfileFile* current = m_list.current;
     if (current && current->dwSensorID != uint32_t(Config().Sensor)) {
@@ -124,6 +125,7 @@ void CVorlaDlg::OnApply() {
         return;
     }
     if (m_keyDlg) m_keyDlg->PageToProfile();
+    if (m_advDlg) m_advDlg->GetUI();
     if (m_macroDlg && m_macroDlg->Recording()) {
         Dialogs().Message(Hwnd(), Text("tc_macro_msg17"));
         return;
