@@ -158,10 +158,16 @@ private slots:
     }
 
     void separateXY() {
-        CAdvDlg* page = OpenPage("TrayIcon=2\nSensor=38912\n");
+        CAdvDlg* page = OpenPage();
         QVERIFY(page);
-        if (pSensorCfg()->dwSensorID != 0x9800) QSKIP("the attached mouse chose another sensor");
+        QVERIFY(!page->XyToggle()->isVisibleTo(page));
+        QVERIFY(!page->YDisplay(0)->isVisibleTo(page));
+        // A sensor with separate X and Y values, as after a mouse with it arrived.
+        set_cur_sensor(0x9800);
+        QVERIFY(pSensorCfg());
+        page->ResetDpiSliders();
         ProfileFile* p = page->Profile();
+        for (int i = 0; i < kDpiLevelCount; ++i) QCOMPARE(page->Slider(i)->isVisibleTo(page), i < 4);
         QVERIFY(page->XyToggle()->isVisibleTo(page));
         QVERIFY(page->YDisplay(0)->isVisibleTo(page));
         p->bSeparateXY = 1;
