@@ -13,6 +13,8 @@
 #include "ui/controls/SliderMath.h"
 #include "ui/main/AdvDlg.h"
 
+#include <QDirIterator>
+
 using namespace vorla;
 using testmain::MainWorld;
 
@@ -291,6 +293,30 @@ private slots:
         CAdvDlg* page = OpenPage("TrayIcon=2\nEffet=0\n");
         Click(page->Radio(3));
         QCOMPARE(page->MenuCodes(CAdvDlg::kBoxFixedEffectColour), (std::vector<int>{1, 2, 3}));
+    }
+
+    // The page in the bundled skin, as the user sees it; VORLA_PAGE_SHOT names
+    // a file to keep the picture in.
+    void pageInBundledSkin() {
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        const QString skins = QString::fromStdString(w->AppFolder()) + "skins/";
+        QDirIterator it(VORLA_SOURCE_DIR "/product/skins", QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString from = it.next();
+            const QString to = skins + QDir(VORLA_SOURCE_DIR "/product/skins").relativeFilePath(from);
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::remove(to);
+            QVERIFY(QFile::copy(from, to));
+        }
+        CVorlaDlg* dlg = w->Open();
+        QVERIFY(dlg);
+        QCOMPARE(w->Boxes(), std::string());
+        dlg->OnNavigate(CVorlaDlg::kPageDpi);
+        MainWorld::Pump();
+        QVERIFY(dlg->DpiPage()->isVisible());
+        const QImage shot = dlg->grab().toImage();
+        QVERIFY(!shot.isNull());
+        if (const char* path = std::getenv("VORLA_PAGE_SHOT")) QVERIFY(shot.save(path));
     }
 
     void paramTexts() {
