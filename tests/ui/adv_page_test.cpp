@@ -5,7 +5,7 @@
 
 #include "config/SensorCatalogue.h"
 #include "config/SensorCfg.h"
-#include "performance/ColorDlg.h"
+#include "ui/controls/ColorSwatch.h"
 #include "performance/LightingModes.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
