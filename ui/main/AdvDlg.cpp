@@ -11,6 +11,7 @@
 #include "performance/LightingSections.h"
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
+#include "ui/ControlMessages.h"
 #include "ui/SkinImage.h"
 #include "ui/UiTheme.h"
 #include "ui/controls/MenuEx.h"
@@ -240,8 +241,8 @@ void CAdvDlg::UpdateDisplays(int row, int thumb) {
 }
 
 LRESULT CAdvDlg::OnSliderMove(WPARAM wParam, LPARAM lParam) {
-    const int row = int(lParam & 0xFFFF) - kFirstSliderId;
-    const int thumb = int((lParam >> 16) & 0xFFFF) == 1 ? 1 : 2;
+    const ThumbMessage m = ThumbMessage::From(lParam);
+    const int row = m.barId - kFirstSliderId, thumb = m.thumb;
     if (row < 0 || row >= kDpiLevelCount || !m_rows[row].slider) return 0;
     // While dragging the thumb may not yet sit on the value it reports.
     const QString text = QString::number(int(wParam));
@@ -256,9 +257,10 @@ LRESULT CAdvDlg::OnSliderMove(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CAdvDlg::OnSliderSet(WPARAM, LPARAM lParam) {
-    const int row = int(lParam & 0xFFFF) - kFirstSliderId;
+    const ThumbMessage m = ThumbMessage::From(lParam);
+    const int row = m.barId - kFirstSliderId;
     if (row < 0 || row >= kDpiLevelCount) return 0;
-    UpdateDisplays(row, int((lParam >> 16) & 0xFFFF) == 1 ? 1 : 2);
+    UpdateDisplays(row, m.thumb);
     GetUI();
     return 0;
 }
@@ -482,18 +484,19 @@ void CAdvDlg::OnBoxClicked(int boxId) {
         kind = ParamKindOfColourMode(BoxCode(boxId == kBoxNeonLight ? kBoxNeonColour : kBoxFixedEffectColour));
     std::vector<MenuExItem> items;
     for (size_t pos = 0; pos < codes.size(); ++pos)
-        items.push_back(MenuExItem{kMenuTopLevel, uint32_t(pos << 8 | codes[pos]), LedParamText(kind, codes[pos])});
+        items.push_back(MenuExItem{kMenuTopLevel, uint32_t(ValueMenuItem{int(pos), codes[pos]}.Pack()),
+                                  LedParamText(kind, codes[pos])});
     const UiTheme& t = Theme();
     const QPoint corner = mapToGlobal(b->btn->geometry().bottomLeft() + QPoint(0, 1));
     CreateMenuEx(Hwnd(), kMenuItemHeight, b->btn->width() - 3, corner, t.menuTxtNr, t.menuTxtOv, t.menuTxtDn,
-                 MenuImagePaths(), uint32_t(kind | boxId << 8), QColor(50, 50, 50), items.data(), int(items.size()));
+                 MenuImagePaths(), ValueMenuTag{boxId, kind}.Pack(), QColor(50, 50, 50), items.data(), int(items.size()));
 }
 
 LRESULT CAdvDlg::OnMenuCommand(WPARAM wParam, LPARAM lParam) {
     DestroyMenuEx();
-    const int code = int(wParam & 0xFF);
-    const int kind = int(lParam & 0xFF);
-    const int boxId = int((lParam >> 8) & 0xFF);
+    const int code = ValueMenuItem::From(wParam).code;
+    const ValueMenuTag tag = ValueMenuTag::From(lParam);
+    const int kind = tag.kind, boxId = tag.box;
     if (!FindBox(boxId)) return 0;
     SetBox(boxId, kind, code);
     if (boxId == kBoxNeonColour || boxId == kBoxFixedEffectColour) {
