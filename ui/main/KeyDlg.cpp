@@ -277,6 +277,9 @@ void CKeyDlg::SelectMode(int mode, bool send) {
         if (m_modes[size_t(m)]) m_modes[size_t(m)]->SetChecked(m == mode);
     m_mode = mode;
     const AppConfig& c = Config();
+    // Products that switch modes by command; FW 15 runs mode 2 at 250 Hz.
+    const bool command = send && m_profile && (c.ZQ5730 != 0 || c.FW15);
+    if (command && c.FW15) m_profile->ReportRate[1] = 0x250;
     if (m_profile) {
         m_profile->nMode = mode;
         if (m_bars[3]) m_bars[3]->SetPosition(int(m_profile->ReportRate[mode]), false);
@@ -284,9 +287,8 @@ void CKeyDlg::SelectMode(int mode, bool send) {
     }
     ShowLabels();
     UpdateRateBarVisibility();
-    if (send && m_profile && (c.ZQ5730 != 0 || c.FW15)) {
-        ProfileFile& p = *m_profile;
-        if (c.FW15) p.ReportRate[1] = 0x250;
+    if (command) {
+        const ProfileFile& p = *m_profile;
         const bool sent =
             m_driver && m_driver->SetMode(mode + 1, nullptr, p.ReportRate[0], p.ReportRate[1], p.ReportRate[2], false);
         if (!sent) LogPrint("SetMode err=0x%x", unsigned(m_driver ? m_driver->LastError() : 0));
@@ -338,8 +340,9 @@ void CKeyDlg::OnModeSelector(int mode) {
     PageToProfile();
 }
 
-void CKeyDlg::OnCheckBox(int) {
+void CKeyDlg::OnCheckBox(int box) {
     DestroyMenuEx();
+    if (CPngBtn* b = CheckBox(box)) b->SetChecked(!b->Checked());
     update();
     PageToProfile();
 }

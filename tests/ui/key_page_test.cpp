@@ -1,0 +1,296 @@
+// The button page inside the real main window against a private virtual
+// mouse: functions of every kind assigned through the menu and its dialogs
+// and written by Apply, the left-button guard and the mode-switch rule, the
+// mode selectors with and without the mode command, the sliders and check
+// boxes against the profile, the hover marks, the sensor's button count.
+#include "MainWindowFixture.h"
+#include "buttons/FireKey.h"
+#include "buttons/FunctionCatalogue.h"
+#include "config/DefaultKeyTable.h"
+#include "config/SensorCfg.h"
+#include "device/ButtonWords.h"
+#include "ui/controls/MenuEx.h"
+#include "ui/controls/PngBtn.h"
+#include "ui/controls/PngSlider.h"
+#include "ui/dialogs/FirekeyDlg.h"
+#include "ui/dialogs/MsgDlg.h"
+#include "ui/main/KeyDlg.h"
+#include "ui/main/KeyMarkDlg.h"
+#include "tests/support/WidgetTest.h"
+
+#include <QCursor>
+#include <QLineEdit>
+
+using namespace vorla;
+using testmain::MainWorld;
+using testsupport::ClickMenuRow;
+using testsupport::WhenModal;
+
+namespace {
+
+void Click(QWidget* w) {
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
+}
+
+// The ten words of mode `mode` as the virtual mouse holds them.
+std::vector<uint32_t> DeviceWords(const VirtualMouse& vm, int mode) {
+    const std::vector<uint8_t> m = vm.Bytes("matrix");
+    std::vector<uint32_t> words;
+    for (int i = 0; i < kKeyCount; ++i) {
+        const size_t at = size_t(1025 + 40 * mode + 4 * i);
+        words.push_back(at + 3 < m.size() ? uint32_t(m[at] | m[at + 1] << 8 | m[at + 2] << 16 | m[at + 3] << 24) : 0);
+    }
+    return words;
+}
+
+// The words the write builds for the same profile.
+std::vector<uint32_t> ExpectedWords(const ProfileFile& p, int mode) {
+    const ModeWords w = BuildModeWords(p.Keys[mode], DefaultKeyTable());
+    return std::vector<uint32_t>(w.begin(), w.end());
+}
+
+} // namespace
+
+class KeyPageTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MainWorld> w;
+    CVorlaDlg* dlg = nullptr;
+
+    CKeyDlg* OpenPage(const std::string& opt = "TrayIcon=2\n", const char* sensorCode = nullptr) {
+        w = std::make_unique<MainWorld>(opt);
+        if (sensorCode) w->vm->Do(std::string("set sensor-code ") + sensorCode);
+        if (opt.find("FW=15") != std::string::npos) w->vm->Do("set fw 15"); // the gun firmware family
+        dlg = w->Open();
+        return dlg ? dlg->KeyPage() : nullptr;
+    }
+
+    // Chooses menu item `id` for `button` as the open popup reports it (a
+    // dialog the choice opens runs inside).
+    void Choose(CKeyDlg* page, uint32_t id, int button) {
+        page->OnKeyButton(button);
+        QVERIFY(OpenMenuEx());
+        page->Send(WM_MENU_COMMAND, WPARAM(id), LPARAM(button));
+        QVERIFY(!OpenMenuEx());
+    }
+
+private slots:
+    void cleanup() {
+        DestroyMenuEx();
+        w.reset();
+    }
+
+    void labelsAndLayoutOfTheBundledSensor() {
+        CKeyDlg* page = OpenPage();
+        QVERIFY(page);
+        QCOMPARE(dlg->CurrentPage(), int(CVorlaDlg::kPageKeys));
+        const int buttons = pSensorCfg()->nKeyCount;
+        for (int i = 0; i < kKeyCount; ++i) {
+            QCOMPARE(page->KeyButton(i)->isVisibleTo(page), i < buttons);
+            if (i >= buttons) continue;
+            const int32_t* r = DefaultKeyTable()[0][i].rcLabel;
+            QCOMPARE(page->KeyButton(i)->geometry(), RectLTRB(r[0], r[1], r[2], r[3]));
+            QCOMPARE(page->KeyButton(i)->Text(),
+                     QString::fromStdString(AssignmentText(page->Profile()->Keys[page->Mode()][i])));
+        }
+        QCOMPARE(page->KeyButton(0)->Text(), QString("Left click"));
+        // Mode selector 0 lies 52 left of and 46 above button 0.
+        QCOMPARE(page->ModeSelector(0)->pos(), page->KeyButton(0)->pos() - QPoint(52, 46));
+        QVERIFY(page->ModeSelector(0)->Checked());
+        QCOMPARE(page->ValueText(CKeyDlg::kRateBar), QString("%1 Hz").arg(QString::number(
+                                                          page->Profile()->ReportRate[page->Mode()], 16)));
+        QVERIFY(page->MarkPicture());
+        QVERIFY(page->HoverTimerRunning());
+    }
+
+    void everyKindOfFunctionReachesTheMouse() {
+        CKeyDlg* page = OpenPage();
+        QVERIFY(page);
+        ProfileFile* p = page->Profile();
+        // A mouse button from a real click on the popup's second row.
+        page->OnKeyButton(1);
+        QWidget* popup = OpenMenuEx();
+        QVERIFY(popup);
+        QCOMPARE(popup->height(), CKeyDlg::kMenuItemHeight * CountFunctionMenu(p));
+        QCOMPARE(popup->pos(), page->MenuCorner(1));
+        ClickMenuRow(1); // "Right click"
+        MainWorld::Pump();
+        QCOMPARE(p->Keys[0][1].dwFunID, uint32_t(kFunRight));
+        QCOMPARE(page->KeyButton(1)->Text(), QString("Right click"));
+
+        // Media and DPI functions from their sub-lists.
+        Choose(page, kFunVolumeUp, 2);
+        Choose(page, kFunDpiUp, 3);
+        QCOMPARE(page->KeyButton(3)->Text(), QString("DPI up"));
+        // A key combination through the key capture box.
+        WhenModal<CMsgDlg>([](CMsgDlg* d) {
+            QTest::keyClick(d->Edit(), Qt::Key_A);
+            d->OnOk();
+        });
+        Choose(page, kFunCombo, 4);
+        QCOMPARE(p->Keys[0][4].dwFunID, uint32_t(kFunSingleKey)); // a key without modifiers
+        QCOMPARE(page->KeyButton(4)->Text(), QString("A"));
+        // A fire key through its dialog.
+        WhenModal<CFirekeyDlg>([](CFirekeyDlg* d) {
+            testsupport::Retype(d->SpeedField(), "9");
+            testsupport::Retype(d->CountField(), "3");
+            d->OnOk();
+        });
+        Choose(page, kFunFire, 5);
+        QCOMPARE(p->Keys[0][5].dwFunID, uint32_t(kFunFire));
+        QCOMPARE(p->Keys[0][5].dwParameter, PackFireParameter({kFireDefaultKey, 9, 3}));
+        // The sniper step of the current sensor's list.
+        Choose(page, kFunSniper | (2u << 8), 6);
+        QCOMPARE(p->Keys[0][6].dwParameter, 3u);
+
+        Click(dlg->ApplyButton());
+        QCOMPARE(w->Boxes(), std::string());
+        QCOMPARE(DeviceWords(*w->vm, 0), ExpectedWords(*p, 0));
+        // And pro.dct holds the same assignments.
+        ProfileList saved;
+        QVERIFY(LoadProfiles(saved, w->Data()) > 0);
+        const ProfileFile* stored = nullptr;
+        for (const auto& q : saved.profiles)
+            if (q->dwID == p->dwID) stored = q.get();
+        QVERIFY(stored);
+        for (int k = 0; k < kKeyCount; ++k) QCOMPARE(stored->Keys[0][k].dwFunID, p->Keys[0][k].dwFunID);
+    }
+
+    void leftButtonGuardAndModeSwitchRule() {
+        CKeyDlg* page = OpenPage();
+        QVERIFY(page);
+        ProfileFile* p = page->Profile();
+        // Button 0 is the only left button of mode 0.
+        Choose(page, kFunMiddle, 0);
+        QCOMPARE(w->BoxTexts(), std::vector<std::string>{"Every mode needs at least one left button."});
+        QCOMPARE(p->Keys[0][0].dwFunID, uint32_t(kFunLeft));
+        QCOMPARE(page->KeyButton(0)->Text(), QString("Left click"));
+
+        // The mode switch goes into all three modes ...
+        Choose(page, kFunModeSwitch, 2);
+        for (int m = 0; m < kModeCount; ++m) QCOMPARE(p->Keys[m][2].dwFunID, uint32_t(kFunModeSwitch));
+        QCOMPARE(page->KeyButton(2)->Text(), QString("Mode switch"));
+        // ... and anything after it restores the other modes first.
+        Choose(page, kFunForward, 2);
+        QCOMPARE(p->Keys[0][2].dwFunID, uint32_t(kFunForward));
+        for (int m = 1; m < kModeCount; ++m) QCOMPARE(p->Keys[m][2].dwFunID, Catalogue().defaults[m][2].dwFunID);
+    }
+
+    void modeSelectorsSendTheModeReport_data() {
+        QTest::addColumn<QString>("opt");
+        QTest::addColumn<bool>("sends");
+        QTest::newRow("plain firmware: no command") << "TrayIcon=2\n" << false;
+        QTest::newRow("ZQ5730") << "TrayIcon=2\nZQ5730=1\n" << true;
+        QTest::newRow("FW 15") << "TrayIcon=2\nFW=15\n" << true;
+    }
+    void modeSelectorsSendTheModeReport() {
+        QFETCH(QString, opt);
+        QFETCH(bool, sends);
+        CKeyDlg* page = OpenPage(opt.toStdString());
+        QVERIFY(page);
+        const std::vector<uint8_t> before = w->vm->Bytes("mode");
+        Click(page->ModeSelector(2));
+        QCOMPARE(page->Mode(), 2);
+        QCOMPARE(page->Profile()->nMode, 2);
+        QVERIFY(page->ModeSelector(2)->Checked() && !page->ModeSelector(0)->Checked());
+        const std::vector<uint8_t> after = w->vm->Bytes("mode");
+        QCOMPARE(after.at(0) == 3, sends);
+        if (!sends) QCOMPARE(after, before);
+        // The labels show mode 2's assignments.
+        QCOMPARE(page->KeyButton(1)->Text(),
+                 QString::fromStdString(AssignmentText(page->Profile()->Keys[2][1])));
+    }
+
+    void fw15ModeOneHasNoRateBarAndRuns250() {
+        CKeyDlg* page = OpenPage("TrayIcon=2\nFW=15\n");
+        QVERIFY(page);
+        Click(page->ModeSelector(1));
+        QCOMPARE(page->Profile()->ReportRate[1], 0x250u);
+        QVERIFY(!page->Bar(CKeyDlg::kRateBar)->isVisibleTo(page));
+        Click(page->ModeSelector(0));
+        QVERIFY(page->Bar(CKeyDlg::kRateBar)->isVisibleTo(page));
+    }
+
+    void slidersAndCheckBoxesStoreTheProfile() {
+        CKeyDlg* page = OpenPage();
+        QVERIFY(page);
+        ProfileFile* p = page->Profile();
+        page->Bar(CKeyDlg::kSpeedBar)->SetPosition(16, true);
+        page->Bar(CKeyDlg::kRateBar)->SetPosition(0x125, true);
+        MainWorld::Pump();
+        QCOMPARE(p->SystemMouse[kPointerSpeed], 16);
+        QCOMPARE(p->ReportRate[p->nMode], 0x125u);
+        QCOMPARE(page->ValueText(CKeyDlg::kSpeedBar), QString("16"));
+        QCOMPARE(page->ValueText(CKeyDlg::kRateBar), QString("125 Hz"));
+
+        // One page per notch stores -1 whatever bar 2 shows; clearing it
+        // stores bar 2's position again.
+        page->Bar(CKeyDlg::kWheelBar)->SetPosition(7, true);
+        MainWorld::Pump();
+        QCOMPARE(p->SystemMouse[kWheelLines], 7);
+        Click(page->CheckBox(1));
+        QCOMPARE(p->SystemMouse[kWheelLines], -1);
+        Click(page->CheckBox(1));
+        QCOMPARE(p->SystemMouse[kWheelLines], 7);
+        Click(page->CheckBox(0));
+        QCOMPARE(p->SystemMouse[kEnhancePrecision], page->CheckBox(0)->Checked() ? 1 : 0);
+
+        // The double-click bar stores on the next command, not on release.
+        const int before = p->SystemMouse[kDoubleClickTime];
+        page->Bar(CKeyDlg::kDoubleClickBar)->SetPosition(270, true);
+        MainWorld::Pump();
+        QCOMPARE(p->SystemMouse[kDoubleClickTime], before);
+        Click(page->CheckBox(0));
+        QCOMPARE(p->SystemMouse[kDoubleClickTime], 270);
+
+        // A profile value that is not among a bar's values keeps its place.
+        p->ReportRate[p->nMode] = 0x333;
+        p->SystemMouse[kWheelLines] = 42;
+        page->PageFromProfile(p);
+        QCOMPARE(page->Bar(CKeyDlg::kRateBar)->Value(), 0x125);
+        QCOMPARE(page->Bar(CKeyDlg::kWheelBar)->Thumb()->Step(), 7);
+    }
+
+    void hoverLightsTheMarkOfTheButtonUnderThePointer() {
+        CKeyDlg* page = OpenPage();
+        QVERIFY(page);
+        dlg->show();
+        CKeyMarkDlg* marks = page->MarkPicture();
+        QVERIFY(marks && marks->CanLight());
+        QCursor::setPos(page->KeyButton(2)->mapToGlobal(QPoint(10, 10)));
+        page->HoverTick();
+        QCOMPARE(marks->LitMark(), 2);
+        // The lit part is taken from the lit picture (red in the test skin).
+        const QImage shot = marks->grab().toImage();
+        QCOMPARE(QColor(shot.pixel(marks->MarkRect(2).center())), QColor(255, 0, 0));
+        QCursor::setPos(page->mapToGlobal(QPoint(page->width() - 5, page->height() - 5)));
+        page->HoverTick();
+        QCOMPARE(marks->LitMark(), -1);
+    }
+
+    void sevenButtonSensorHidesButtonsSevenToNine() {
+        // Sensor 38912 (code 3) defines seven buttons (KM=14).
+        CKeyDlg* page = OpenPage("TrayIcon=2\nSensor=38912\n", "3");
+        QVERIFY(page);
+        QCOMPARE(pSensorCfg()->nKeyCount, 7);
+        for (int i = 0; i < kKeyCount; ++i) QCOMPARE(page->KeyButton(i)->isVisibleTo(page), i < 7);
+        for (int i = 7; i < kKeyCount; ++i) QVERIFY(!page->MarkPicture()->MarkShown(i));
+        // A hidden button lights nothing.
+        QCursor::setPos(page->mapToGlobal(page->KeyButton(8)->geometry().center()));
+        page->HoverTick();
+        QCOMPARE(page->MarkPicture()->LitMark(), -1);
+    }
+
+    void keyMaskGreysButtonsOut() {
+        CKeyDlg* page = OpenPage("TrayIcon=2\nKeyMask=3\n");
+        QVERIFY(page);
+        QVERIFY(!page->KeyButton(0)->isEnabled());
+        QVERIFY(!page->KeyButton(1)->isEnabled());
+        QVERIFY(page->KeyButton(2)->isEnabled());
+        Click(page->KeyButton(0));
+        QVERIFY(!OpenMenuEx());
+    }
+};
+
+QTEST_MAIN(KeyPageTest)
+#include "key_page_test.moc"
