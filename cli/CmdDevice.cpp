@@ -11,12 +11,14 @@
 #include "config/AppConfig.h"
 #include "config/SensorCatalogue.h"
 #include "config/SensorCfg.h"
+#include "device/DeviceAccess.h"
 #include "device/DeviceEvent.h"
 #include "device/DeviceState.h"
 #include "device/USBDriver.h"
 #include "device/WriteProfile.h"
 #include "macro/MacroLibrary.h"
 #include "platform/DeviceNotifier.h"
+#include "platform/KnownFolders.h"
 #include "platform/Message.h"
 #include "profile/ProfileDefaults.h"
 #include "profile/StateFiles.h"
@@ -143,17 +145,30 @@ void PrintLog(Json* j) {
 
 const char* ResultText(int r) { return r == 1 ? "found" : r == 0 ? "not found" : "refused"; }
 
+// What the window says when discovery met a node of the mouse that it may
+// not open: the node and the command that installs the device rule.
+void ReportAccessDenied(const CUSBDriver& driver, const ProductContext& product) {
+    const AccessDenial& denied = driver.AccessDenied();
+    if (!denied.error) return;
+    const std::string self = ExecutableFolder();
+    const std::string command =
+        RuleInstallCommand(self + "vorlactl", product.AppDir() == self ? std::string() : product.AppDir());
+    std::fprintf(stderr, "vorlactl device: %s\n", AccessDeniedMessage(denied.node, command).c_str());
+}
+
 int Find(ProductContext& product, bool json) {
     CUSBDriver driver;
     if (!Open(driver, nullptr, json)) return 1;
     const int count = driver.Count();
     const int result = driver.FindDev();
     product.PrintBoxes();
+    if (result == 0) ReportAccessDenied(driver, product);
     if (json) {
         Json j;
         j.Open('{');
         j.Field("result", result);
         j.Field("status", ResultText(result));
+        if (result == 0 && driver.AccessDenied().error) j.Field("noAccess", driver.AccessDenied().node);
         j.Field("mice", count);
         j.FieldBool("keyMatrix", driver.m_hDevice != nullptr);
         j.FieldBool("general", driver.m_hGeneral != nullptr);
@@ -183,6 +198,7 @@ int Info(ProductContext& product, bool json) {
     const int result = driver.FindDev();
     product.PrintBoxes();
     if (result != 1) {
+        if (result == 0) ReportAccessDenied(driver, product);
         std::fprintf(stderr, "vorlactl device: %s\n", Text("tc_msg15").c_str());
         return 1;
     }
@@ -282,7 +298,9 @@ int Apply(ProductContext& product, bool json) {
         std::fprintf(stderr, "vorlactl device: %s\n", Text("tc_msg36").c_str());
         return 1;
     }
-    if (driver.FindDev() != 1 && Config().GoWithNoDev == 0) {
+    const int found = driver.FindDev();
+    if (found == 0) ReportAccessDenied(driver, product);
+    if (found != 1 && Config().GoWithNoDev == 0) {
         product.PrintBoxes();
         std::fprintf(stderr, "vorlactl device: %s\n", Text("tc_msg15").c_str());
         return 1;
@@ -330,6 +348,7 @@ int Watch(ProductContext& product, const std::vector<std::string>& args, bool js
     if (!Open(driver, &inbox, json)) return 1;
     const int found = driver.FindDev();
     product.PrintBoxes();
+    if (found == 0) ReportAccessDenied(driver, product);
     if (!json) std::printf("watching (mouse %s); Ctrl+C ends\n", ResultText(found));
     std::fflush(stdout);
 

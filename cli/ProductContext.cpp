@@ -15,6 +15,7 @@ bool ProductContext::Load(const std::vector<std::string>& args) {
     SetDialogs(&m_boxes);
     std::string app = FlagValue(args, "--app-dir", ExecutableFolder());
     if (!app.empty() && app.back() != '/') app += '/';
+    m_appDir = app;
     const bool ok = LoadProduct(app);
     if (ok) {
         m_dataFolder = FlagValue(args, "--data-dir", DataFolderPath());

@@ -33,6 +33,8 @@ public:
     // The DataFolder's macro library (after Start).
     MacroLibrary& Library() { return *m_library; }
     const std::string& DataFolder() const { return m_dataFolder; }
+    // The product folder read (ends in '/').
+    const std::string& AppDir() const { return m_appDir; }
     RecordingDialogs& Boxes() { return m_boxes; }
     // Prints the recorded boxes to stderr ("caption: text" or "message: text").
     void PrintBoxes();
@@ -41,6 +43,7 @@ public:
 private:
     RecordingDialogs m_boxes;
     std::string m_dataFolder;
+    std::string m_appDir;
     size_t m_printed = 0;
     std::unique_ptr<MacroLibrary> m_library;
 };

@@ -1,5 +1,10 @@
 // Finding and identifying the virtual mouse through the real library.
 #include "tests/e2e/DeviceLinkFixture.h"
+#include "app/Log.h"
+#include "tests/support/FakeHidraw.h"
+
+#include <cerrno>
+#include <sys/stat.h>
 
 using namespace vorla;
 using testsupport::DeviceLinkTest;
@@ -180,4 +185,65 @@ TEST_F(DeviceLinkTest, MissingLibraryOrExports) {
     CUSBDriver wrong; // a real library without the exports
     EXPECT_FALSE(wrong.Load(nullptr, "libm.so.6"));
     EXPECT_EQ(wrong.FindDev(), 0);
+}
+
+namespace {
+std::vector<std::string> g_log;
+void CollectLog(const std::string& text) { g_log.push_back(text); }
+} // namespace
+
+// A hidraw node of the mouse that the user may not open: no mouse is found,
+// and the node is named (and logged) so the window can say why. Nodes that
+// are not the mouse's, or missing ones, are no access problem.
+TEST_F(DeviceLinkTest, NodeOfTheMouseTheUserMayNotOpen) {
+    const std::vector<uint8_t> vendor = testsupport::VendorDescriptor(153);
+    struct Case {
+        const char* what;
+        const char* hidId;
+        std::vector<uint8_t> descriptor;
+        bool node;       // the node exists (mode 000)
+        bool vmouse;     // the virtual mouse is plugged in and reachable
+        std::string opt; // PID=4660 is 0x1234
+        int found;
+        bool named;
+    } cases[] = {
+        {"the configured mouse", "0003:00003C5E:00002E41", vendor, true, false, "", 0, true},
+        {"a built-in product id", "0003:00003C5E:00000063", vendor, true, false, "PID=4660\n", 0, true},
+        {"a product id discovery never tries", "0003:00003C5E:00001235", vendor, true, false, "", 0, false},
+        {"another vendor", "0003:0000046D:00002E41", vendor, true, false, "", 0, false},
+        {"only the boot mouse interface", "0003:00003C5E:00002E41", testsupport::BootMouseDescriptor(), true, false,
+         "", 0, false},
+        {"the node is missing", "0003:00003C5E:00002E41", vendor, false, false, "", 0, false},
+        {"another mouse can be opened", "0003:00003C5E:00002E41", vendor, true, true, "", 1, false},
+    };
+    // The virtual mouse's socket, open to the ordinary user when a case wants it.
+    const std::string socket = std::getenv("VORLA_VMOUSE");
+    ::chmod(socket.substr(0, socket.rfind('/')).c_str(), 0755);
+    ::chmod(socket.c_str(), 0777);
+    SetDebugOutputSink(&CollectLog);
+    for (const Case& c : cases) {
+        vm->Do(c.vmouse ? "plug" : "unplug");
+        testsupport::FakeHidraw sysfs;
+        sysfs.Add("hidraw4", c.hidId, c.descriptor);
+        if (c.node) sysfs.AddNode("hidraw4", true);
+        Start("Debug=1\n" + c.opt);
+        g_log.clear();
+        int found = -9;
+        {
+            testsupport::AsOrdinaryUser user;
+            ASSERT_TRUE(user.Active());
+            found = driver->FindDev();
+        }
+        EXPECT_EQ(found, c.found) << c.what;
+        const AccessDenial& denied = driver->AccessDenied();
+        EXPECT_EQ(denied.error, c.named ? EACCES : 0) << c.what;
+        EXPECT_EQ(denied.node, c.named ? sysfs.NodePath("hidraw4") : std::string()) << c.what;
+        const std::string line = "FindDev: no access to " + sysfs.NodePath("hidraw4") + " (Permission denied)";
+        bool logged = false;
+        for (const std::string& l : g_log) logged = logged || l.find(line) != std::string::npos;
+        EXPECT_EQ(logged, c.named) << c.what;
+        driver.reset();
+    }
+    SetDebugOutputSink(nullptr);
+    LogStart(0);
 }
