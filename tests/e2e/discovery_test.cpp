@@ -4,7 +4,6 @@
 #include "tests/support/FakeHidraw.h"
 
 #include <cerrno>
-#include <sys/stat.h>
 
 using namespace vorla;
 using testsupport::DeviceLinkTest;
@@ -194,38 +193,38 @@ void CollectLog(const std::string& text) { g_log.push_back(text); }
 
 // A hidraw node of the mouse that the user may not open: no mouse is found,
 // and the node is named (and logged) so the window can say why. Nodes that
-// are not the mouse's, or missing ones, are no access problem.
+// are not the mouse's, or missing ones, are no access problem, and neither is
+// a refused node when another node of the mouse opens.
 TEST_F(DeviceLinkTest, NodeOfTheMouseTheUserMayNotOpen) {
     const std::vector<uint8_t> vendor = testsupport::VendorDescriptor(153);
     struct Case {
         const char* what;
         const char* hidId;
         std::vector<uint8_t> descriptor;
-        bool node;       // the node exists (mode 000)
-        bool vmouse;     // the virtual mouse is plugged in and reachable
+        bool node;       // hidraw4 exists, refused (mode 000)
+        bool opensToo;   // hidraw5, the same again, opens (a plain file, not a device)
         std::string opt; // PID=4660 is 0x1234
-        int found;
         bool named;
     } cases[] = {
-        {"the configured mouse", "0003:00003C5E:00002E41", vendor, true, false, "", 0, true},
-        {"a built-in product id", "0003:00003C5E:00000063", vendor, true, false, "PID=4660\n", 0, true},
-        {"a product id discovery never tries", "0003:00003C5E:00001235", vendor, true, false, "", 0, false},
-        {"another vendor", "0003:0000046D:00002E41", vendor, true, false, "", 0, false},
+        {"the configured mouse", "0003:00003C5E:00002E41", vendor, true, false, "", true},
+        {"a built-in product id", "0003:00003C5E:00000063", vendor, true, false, "PID=4660\n", true},
+        {"a product id discovery never tries", "0003:00003C5E:00001235", vendor, true, false, "", false},
+        {"another vendor", "0003:0000046D:00002E41", vendor, true, false, "", false},
         {"only the boot mouse interface", "0003:00003C5E:00002E41", testsupport::BootMouseDescriptor(), true, false,
-         "", 0, false},
-        {"the node is missing", "0003:00003C5E:00002E41", vendor, false, false, "", 0, false},
-        {"another mouse can be opened", "0003:00003C5E:00002E41", vendor, true, true, "", 1, false},
+         "", false},
+        {"the node is missing", "0003:00003C5E:00002E41", vendor, false, false, "", false},
+        {"another node of the mouse opens", "0003:00003C5E:00002E41", vendor, true, true, "", false},
     };
-    // The virtual mouse's socket, open to the ordinary user when a case wants it.
-    const std::string socket = std::getenv("VORLA_VMOUSE");
-    ::chmod(socket.substr(0, socket.rfind('/')).c_str(), 0755);
-    ::chmod(socket.c_str(), 0777);
+    vm->Do("unplug"); // the virtual mouse serves only its own user anyway
     SetDebugOutputSink(&CollectLog);
     for (const Case& c : cases) {
-        vm->Do(c.vmouse ? "plug" : "unplug");
         testsupport::FakeHidraw sysfs;
         sysfs.Add("hidraw4", c.hidId, c.descriptor);
         if (c.node) sysfs.AddNode("hidraw4", true);
+        if (c.opensToo) {
+            sysfs.Add("hidraw5", c.hidId, c.descriptor);
+            sysfs.AddNode("hidraw5", false);
+        }
         Start("Debug=1\n" + c.opt);
         g_log.clear();
         int found = -9;
@@ -234,7 +233,7 @@ TEST_F(DeviceLinkTest, NodeOfTheMouseTheUserMayNotOpen) {
             ASSERT_TRUE(user.Active());
             found = driver->FindDev();
         }
-        EXPECT_EQ(found, c.found) << c.what;
+        EXPECT_EQ(found, 0) << c.what;
         const AccessDenial& denied = driver->AccessDenied();
         EXPECT_EQ(denied.error, c.named ? EACCES : 0) << c.what;
         EXPECT_EQ(denied.node, c.named ? sysfs.NodePath("hidraw4") : std::string()) << c.what;
