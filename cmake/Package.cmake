@@ -12,8 +12,15 @@ set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_VENDOR "Vorla")
 set(CPACK_PACKAGE_CONTACT "Vorla developers <vorla@example.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "configuration program for a USB gaming mouse")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Vorla sets the buttons of the three modes, the DPI levels with their colours, the report rates, the lighting and the macros of the gaming mouse, keeps five profiles and shows a popup when the DPI level or the mode changes on the mouse. vorlactl does the same from a terminal. The package's udev rule gives the logged-in user access to the mouse.")
+# The long description under the summary; CPack indents its lines as Debian wants them.
+string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Vorla sets what the buttons of the gaming mouse do in each of its three\n"
+    "modes, the DPI levels with their colours, the report rates, the lighting\n"
+    "and recorded macros. It keeps five profiles and shows a popup when the DPI\n"
+    "level or the mode is changed on the mouse itself; vorlactl does the same\n"
+    "from a terminal.\n"
+    "\n"
+    "The package's udev rule gives the logged-in user access to the mouse.")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES ON)
 
