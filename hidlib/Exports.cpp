@@ -106,9 +106,12 @@ QUORVEL_API QuorvelHandle OpenHidDevice(int usagePage, int /*usage*/, const wcha
             ++matches;
             if (count) continue;
             if (std::unique_ptr<Handle> h = backend->Open(info)) return h.release();
+            // The first node refused for lack of rights is kept for GetHidAccessError.
             const int error = errno;
-            if (backend->NodeAccessRules() && IsAccessError(error) && t_accessError.error == 0) t_accessError = AccessError{error, info.node};
-            if (debugLevel) std::fprintf(stderr, "quorvel: %s cannot be opened: %s\n", info.node.c_str(), std::strerror(error));
+            if (backend->NodeAccessRules() && IsAccessError(error) && t_accessError.error == 0)
+                t_accessError = AccessError{error, info.node};
+            if (debugLevel)
+                std::fprintf(stderr, "quorvel: %s cannot be opened: %s\n", info.node.c_str(), std::strerror(error));
             errno = error;
         }
     }
