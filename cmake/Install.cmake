@@ -103,3 +103,13 @@ install(FILES ${VORLA_PACKAGING_DIR}/${VORLA_APP_ID}.metainfo.xml DESTINATION sh
 if(TARGET skingen)
     install(DIRECTORY ${VORLA_PACKAGING_DIR}/icons/ DESTINATION share/icons)
 endif()
+
+# --- The package's own test --------------------------------------------------
+
+# Making the .deb takes longer than a unit test's deadline: a test of its own.
+if(VORLA_BUILD_TESTS)
+    add_test(NAME package_deb
+        COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-deadline 180 ${CMAKE_SOURCE_DIR}/tests/package/check-deb
+                ${CMAKE_BINARY_DIR} ${VORLA_APP_ID})
+    set_tests_properties(package_deb PROPERTIES LABELS "e2e" TIMEOUT 200)
+endif()

@@ -1,6 +1,7 @@
-// `cmake --install` of this build into temporary DESTDIRs, and the Debian
-// package CPack makes of it: the layout desktops expect, files that pass the
-// desktop tools' validators, and installed programs that run from there.
+// `cmake --install` of this build into temporary DESTDIRs: the layout
+// desktops expect, files that pass the desktop tools' validators, and
+// installed programs that run from there. (The Debian package made of the
+// same install rules is checked by tests/package/check-deb.)
 #include "tests/support/RunCommand.h"
 #include "tests/support/VmouseProcess.h"
 
@@ -168,35 +169,4 @@ TEST_F(Install, AnyPrefix) {
     const auto rule = RunCommand(Quoted((opt / "bin/vorlactl").string()) + " udev-rule 2>&1");
     EXPECT_EQ(rule.status, 0) << rule.out;
     EXPECT_EQ(rule.out, Read(opt / "lib/udev/rules.d/70-vorla-mouse.rules"));
-}
-
-TEST_F(Install, DebianPackage) {
-    const auto made = RunCommand("cpack -G DEB --config " + Quoted((kBuildDir / "CPackConfig.cmake").string()) +
-                                 " -B " + Quoted(root.string()) + " 2>&1");
-    ASSERT_EQ(made.status, 0) << made.out;
-    std::vector<fs::path> debs;
-    for (const auto& e : fs::directory_iterator(root))
-        if (e.path().extension() == ".deb") debs.push_back(e.path());
-    ASSERT_EQ(debs.size(), 1u) << made.out;
-    const std::string deb = Quoted(debs[0].string());
-
-    // Dependencies: the Debian packages of the libraries the programs link.
-    const auto depends = RunCommand("dpkg-deb -f " + deb + " Depends");
-    for (const char* package : {"libqt6widgets6", "libqt6gui6", "libqt6core6", "libpugixml1v5", "libudev1", "libstdc++6"})
-        EXPECT_NE(depends.out.find(package), std::string::npos) << package << " in " << depends.out;
-    EXPECT_EQ(RunCommand("dpkg-deb -f " + deb + " Package").out, "vorla\n");
-
-    const auto contents = RunCommand("dpkg-deb -c " + deb);
-    for (const char* entry : {"./usr/lib/vorla/vorla\n", "./usr/lib/vorla/libquorvel.so\n", "./usr/lib/vorla/cfg.ini\n",
-                              "./usr/bin/vorla -> ../lib/vorla/vorla\n", "./usr/bin/vorlactl -> ../lib/vorla/vorlactl\n",
-                              "./usr/lib/udev/rules.d/70-vorla-mouse.rules\n", "/apps/"})
-        EXPECT_NE(contents.out.find(entry), std::string::npos) << entry << " in\n" << contents.out;
-
-    // The rule is applied when the package is installed and removed.
-    const fs::path control = root / "control";
-    ASSERT_EQ(RunCommand("dpkg-deb -e " + deb + " " + Quoted(control.string())).status, 0);
-    for (const char* script : {"postinst", "postrm"}) {
-        EXPECT_NE(Read(control / script).find("udevadm trigger --subsystem-match=hidraw"), std::string::npos) << script;
-        EXPECT_TRUE((fs::status(control / script).permissions() & fs::perms::owner_exec) != fs::perms::none) << script;
-    }
 }

@@ -3,10 +3,10 @@
 // timers and check what the catalogue stores from their results.
 #pragma once
 
-#include "buttons/ChijiDlg.h"
-#include "buttons/FirekeyDlg.h"
+#include "ui/dialogs/ChijiDlg.h"
+#include "ui/dialogs/FirekeyDlg.h"
 #include "buttons/FunctionCatalogue.h"
-#include "macro/PickMacroDlg.h"
+#include "ui/dialogs/PickMacroDlg.h"
 #include "ui/dialogs/MsgDlg.h"
 #include "ui/dialogs/QtUserDialogs.h"
 
@@ -30,7 +30,7 @@ public:
     }
     bool GunPreset(vorla::HWND owner, const vorla::KeyAssign& current, uint32_t& parameter,
                    bool& threeClick) override {
-        return vorla::ChijiDlg::GunPreset(owner, m_profile, current, parameter, threeClick);
+        return vorla::CChijiDlg::GunPreset(owner, m_profile, current, parameter, threeClick);
     }
     void OpenMacroPage() override { ++macroPageOpened; }
 

@@ -28,7 +28,7 @@
 #include "ui/main/MainMessages.h"
 #include "ui/main/NotifyDlg.h"
 #include "ui/main/SkinnedPage.h"
-#include "ui/main/WindowShape.h"
+#include "ui/WindowShape.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -223,7 +223,7 @@ bool CVorlaDlg::BuildControls() {
         // The shape: every pixel that differs from ClrMask by more than 10.
         const QColor key = FromColorRef(c.ClrMask);
         m_background = OverKeyColour(picture, key);
-        setMask(KeyColourRegion(m_background, key, 10));
+        setMask(ShapeRegion(m_background, key, 10));
     } else {
         m_background = picture;
     }

@@ -1,6 +1,6 @@
 // vorla: the configuration program's window.
 #include "app/CommandLine.h"
-#include "app/qt/VorlaApp.h"
+#include "ui/app/VorlaApp.h"
 
 #include <cstdio>
 
