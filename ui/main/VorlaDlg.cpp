@@ -23,6 +23,7 @@
 #include "ui/dialogs/MsgDlg.h"
 #include "ui/dialogs/SupportDlg.h"
 #include "ui/main/AdvDlg.h"
+#include "ui/dialogs/QtAssignmentDialogs.h"
 #include "ui/main/KeyDlg.h"
 #include "ui/main/MacroDlg.h"
 #include "ui/main/MainMessages.h"
@@ -304,6 +305,10 @@ bool CVorlaDlg::BuildControls() {
 void CVorlaDlg::BuildPages() {
     const QRect area = ToQRect(Config().rcSubDlg);
     m_keyDlg = new CKeyDlg(this, m_background, area);
+    m_assignmentDialogs = std::make_unique<QtAssignmentDialogs>([this] { return m_list.current; },
+                                                                [this] { OnNavigate(kPageMacros); });
+    m_keyDlg->SetDevice(&m_driver);
+    m_keyDlg->SetAssignmentDialogs(m_assignmentDialogs.get());
     m_macroDlg = new CMacroDlg(this, m_background, area);
     m_advDlg = new CAdvDlg(this, m_background, area);
     const Rect& link = Config().rcSupprotBtn;
