@@ -1,6 +1,8 @@
 // The virtual mouse: vorla-vmouse's interfaces, listed next to the real
 // devices while it is plugged in. Its report descriptor goes through the same
-// parser as a real one.
+// parser as a real one. Every call has a time limit (vmouse/Client.h): a
+// virtual mouse that stops answering fails the call with ETIMEDOUT, like a
+// device that does not respond.
 #include "hidlib/Backend.h"
 
 #include "vmouse/Client.h"
@@ -54,7 +56,7 @@ public:
 
 private:
     bool Reply(const std::vector<uint8_t>& req, std::vector<uint8_t>& reply) {
-        if (!vmouse::Transact(m_control, req, reply)) return false;
+        if (!vmouse::Transact(m_control, req, reply, vmouse::kTransferTimeoutMs)) return false;
         if (reply[0] != 0) {
             errno = reply[0];
             return false;
@@ -93,10 +95,21 @@ public:
     std::vector<InterfaceInfo> List(bool debug) override {
         std::vector<InterfaceInfo> out;
         const int fd = vmouse::Connect(m_socket);
-        if (fd < 0) return out; // not running
+        if (fd < 0) {
+            // Not running is the usual case; a listener that accepts nothing
+            // is always worth a line, as is one that does not answer.
+            if (errno == ETIMEDOUT)
+                std::fprintf(stderr, "quorvel: the virtual mouse on %s %s\n", m_socket.c_str(),
+                             vmouse::FailureText(ETIMEDOUT, vmouse::kConnectTimeoutMs).c_str());
+            return out;
+        }
         std::vector<uint8_t> reply;
         const bool ok = vmouse::Transact(fd, {vmouse::kOpList}, reply);
+        const int err = errno;
         ::close(fd);
+        if (!ok && (debug || err == ETIMEDOUT))
+            std::fprintf(stderr, "quorvel: the virtual mouse on %s %s\n", m_socket.c_str(),
+                         vmouse::FailureText(err).c_str());
         if (!ok || reply.size() < 2 || reply[0] != 0) return out;
         const uint8_t* p = reply.data() + 2;
         const uint8_t* end = reply.data() + reply.size();

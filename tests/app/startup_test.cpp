@@ -130,8 +130,10 @@ TEST_F(StartupTest, DataFolderBesideTheProgramOrNotCreated) {
     } cases[] = {
         {"appdir=Beside\nMacPath=1\n", (root / "app" / "Beside").string() + "/", true, nullptr},
         {"appdir=Beside\nMacPath=2\n", (root / "data" / "Beside").string() + "/", true, nullptr},
-        {"appdir=no/such/level\n", (root / "data" / "no/such/level").string() + "/", false, "CreateDirectory err=2"},
+        // A file in the way: the folder cannot be made, start-up goes on.
+        {"appdir=Taken\n", (root / "data" / "Taken").string() + "/", false, "CreateDirectory err=17"},
     };
+    std::ofstream(root / "data" / "Taken") << "a file";
     for (const auto& c : cases) {
         WriteProduct(c.opt, "");
         AppStartup startup;

@@ -331,7 +331,7 @@ TEST_F(MacroLibraryTest, AddMacroFindsAFreeNameAndNeverLeavesTheLibrary) {
     MacroRecord evil = NewMacroRecord("../../escape");
     ASSERT_NE(lib.AddMacro(evil), nullptr);
     EXPECT_FALSE(fs::exists(dir / "escape.mck"));
-    EXPECT_TRUE(fs::exists(root / ".._.._escape.mck"));
+    EXPECT_TRUE(fs::exists(root / "_._.._escape.mck")); // listed: no leading "."
 
     MacroRecord bad = r;
     bad.dwMagicNumber = 1;
