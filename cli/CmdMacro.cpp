@@ -153,7 +153,9 @@ int RunMacro(const std::vector<std::string>& args) {
             return 1;
         }
         if (MacroList().Count() == before) {
-            std::fprintf(stderr, "vorlactl macro: %s was not imported\n", pos[1].c_str());
+            const std::string& why = lib.LastRefusal();
+            std::fprintf(stderr, "vorlactl macro: %s was not imported%s%s\n", pos[1].c_str(), why.empty() ? "" : ": ",
+                         why.c_str());
             return 1;
         }
         std::printf("imported %s\n", pos[1].c_str());

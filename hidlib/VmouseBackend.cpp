@@ -9,8 +9,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <unistd.h>
 
 namespace quorvel {
@@ -77,6 +80,27 @@ private:
     int m_events;
 };
 
+// A virtual mouse that did not answer a listing is left out of the listings
+// of the next few seconds (discovery lists several times in a row), and said
+// once: a stuck virtual mouse costs one wait, not one per listing.
+constexpr int kListTimeoutMs = 1000;
+constexpr auto kQuietAfterTimeout = std::chrono::seconds(5);
+std::mutex g_quietMutex;
+std::map<std::string, std::chrono::steady_clock::time_point> g_quietUntil;
+
+bool Quiet(const std::string& socket) {
+    std::lock_guard<std::mutex> lock(g_quietMutex);
+    const auto it = g_quietUntil.find(socket);
+    return it != g_quietUntil.end() && std::chrono::steady_clock::now() < it->second;
+}
+
+void NoteTimeout(const std::string& socket) {
+    std::fprintf(stderr, "quorvel: the virtual mouse on %s %s; it is left out for %d s\n", socket.c_str(),
+                 vmouse::FailureText(ETIMEDOUT, kListTimeoutMs).c_str(), int(kQuietAfterTimeout.count()));
+    std::lock_guard<std::mutex> lock(g_quietMutex);
+    g_quietUntil[socket] = std::chrono::steady_clock::now() + kQuietAfterTimeout;
+}
+
 bool OpenOn(int fd, int device, int collection, bool events) {
     std::vector<uint8_t> reply;
     const std::vector<uint8_t> req{vmouse::kOpOpen, uint8_t(device), uint8_t(collection), uint8_t(events ? 1 : 0)};
@@ -94,22 +118,22 @@ public:
 
     std::vector<InterfaceInfo> List(bool debug) override {
         std::vector<InterfaceInfo> out;
-        const int fd = vmouse::Connect(m_socket);
+        if (Quiet(m_socket)) return out;
+        // Not running is the usual case; a listener that accepts nothing or
+        // does not answer is worth a line. The virtual mouse never makes a
+        // listing wait, so its time limit is short.
+        const int fd = vmouse::Connect(m_socket, kListTimeoutMs);
         if (fd < 0) {
-            // Not running is the usual case; a listener that accepts nothing
-            // is always worth a line, as is one that does not answer.
-            if (errno == ETIMEDOUT)
-                std::fprintf(stderr, "quorvel: the virtual mouse on %s %s\n", m_socket.c_str(),
-                             vmouse::FailureText(ETIMEDOUT, vmouse::kConnectTimeoutMs).c_str());
+            if (errno == ETIMEDOUT) NoteTimeout(m_socket);
             return out;
         }
         std::vector<uint8_t> reply;
-        const bool ok = vmouse::Transact(fd, {vmouse::kOpList}, reply);
+        const bool ok = vmouse::Transact(fd, {vmouse::kOpList}, reply, kListTimeoutMs);
         const int err = errno;
         ::close(fd);
-        if (!ok && (debug || err == ETIMEDOUT))
-            std::fprintf(stderr, "quorvel: the virtual mouse on %s %s\n", m_socket.c_str(),
-                         vmouse::FailureText(err).c_str());
+        if (!ok && err == ETIMEDOUT) NoteTimeout(m_socket);
+        else if (!ok && debug)
+            std::fprintf(stderr, "quorvel: the virtual mouse on %s: %s\n", m_socket.c_str(), std::strerror(err));
         if (!ok || reply.size() < 2 || reply[0] != 0) return out;
         const uint8_t* p = reply.data() + 2;
         const uint8_t* end = reply.data() + reply.size();

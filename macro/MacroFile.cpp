@@ -30,6 +30,9 @@ MacroFileResult ReadMacroFile(const std::string& path, int msKeyMask, MacroRecor
 
 std::string MacroFileMessage(MacroFileResult result, int error) {
     char buf[96];
+    // The box shows a system error number; a FIFO or device in a file's
+    // place (which has none) shows as an invalid argument.
+    if (error < 0) error = EINVAL;
     switch (result) {
     case MacroFileResult::Ok: return {};
     case MacroFileResult::OpenFailed:

@@ -467,6 +467,7 @@ void MacroLibrary::ImportMacro() {
     if (!Dialogs().OpenFile(m_owner, kMckFilter, file)) return;
     const std::string name = Utf8Left(SafeFileName(FileTitle(fs::path(file).filename().string())), 39);
     if (NameTakenUnder(parent, name)) {
+        m_refusal = FolderPath(parent) + " already holds a macro or file named " + name;
         Dialogs().Message(m_owner, Text("tc_macro_msg8"));
         return;
     }

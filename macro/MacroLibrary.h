@@ -95,7 +95,13 @@ public:
 
     // The last file operation that failed, since ClearFileFailure().
     const LibraryFileFailure& LastFileFailure() const { return m_failure; }
-    void ClearFileFailure() { m_failure = {}; }
+    // Why the last import refused a macro whose file was fine ("" when it
+    // did not), since ClearFileFailure().
+    const std::string& LastRefusal() const { return m_refusal; }
+    void ClearFileFailure() {
+        m_failure = {};
+        m_refusal.clear();
+    }
     // Adds a record (with a fresh id already) under the root; a name taken
     // by a root item gets " (2)", " (3)" ... appended. Returns the stored copy.
     MacroRecord* AddMacro(const MacroRecord& record);
@@ -138,6 +144,7 @@ private:
     MacroPageHooks* m_hooks = &m_noHooks;
     HWND m_owner = nullptr;
     LibraryFileFailure m_failure;
+    std::string m_refusal;
 };
 
 } // namespace vorla

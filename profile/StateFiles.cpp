@@ -28,9 +28,9 @@ std::string NotAProfileFile(const std::string& path) {
     std::vector<uint8_t> bytes;
     int err = 0;
     if (!ReadFileBytes(path, bytes, kProDctSize + 1, err)) return FileErrorText(err);
-    if (bytes.size() != kProDctSize)
-        return "it holds " + std::string(bytes.size() > kProDctSize ? "more than " : "") + std::to_string(bytes.size()) +
-               " bytes, not " + std::to_string(kProDctSize);
+    if (bytes.size() > kProDctSize) return "it holds more than " + std::to_string(kProDctSize) + " bytes";
+    if (bytes.size() < kProDctSize)
+        return "it holds " + std::to_string(bytes.size()) + " bytes, not " + std::to_string(kProDctSize);
     return {};
 }
 
