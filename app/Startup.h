@@ -1,7 +1,7 @@
 // Start-up and exit of the program, everything but the window: the
 // application folder, the interface texts, the configuration, the title,
 // the diagnostic log, DataFolder and the single instance. The application
-// object (app/qt) runs it, then opens the main window when it says so.
+// object (ui/app) runs it, then opens the main window when it says so.
 #pragma once
 
 #include "platform/SingleInstance.h"

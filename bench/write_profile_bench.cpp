@@ -12,7 +12,7 @@
 #include "platform/Message.h"
 #include "platform/RecordingDialogs.h"
 #include "platform/RecordingSystemMouse.h"
-#include "vmouse/Client.h"
+#include "vmouse/Launcher.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,34 +37,15 @@ public:
     void deliver(const Message&) override {}
 };
 
-// A private virtual mouse for the run.
+// A private virtual mouse for the run; real devices take no part.
 struct VirtualMouse {
-    std::string dir, socket;
-    pid_t pid = -1;
+    vmouse::PrivateMouse mouse{std::string(VORLA_BIN_DIR) + "/vorla-vmouse"};
+    std::string sys = mouse.Folder() + "/sys";
     VirtualMouse() {
-        char tmp[] = "/tmp/vorla-bench-XXXXXX";
-        dir = ::mkdtemp(tmp);
-        socket = dir + "/vm.sock";
-        ::setenv("VORLA_VMOUSE", socket.c_str(), 1);
-        ::mkdir((dir + "/sys").c_str(), 0700);
-        ::setenv("QUORVEL_SYSFS", (dir + "/sys").c_str(), 1); // real devices take no part
-        const std::string exe = std::string(VORLA_BIN_DIR) + "/vorla-vmouse";
-        pid = ::fork();
-        if (pid == 0) {
-            ::execl(exe.c_str(), exe.c_str(), "--socket", socket.c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        int status = 0;
-        std::string text;
-        for (int i = 0; i < 500 && !vmouse::Control(socket, "show", status, text); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ::mkdir(sys.c_str(), 0700);
+        ::setenv("QUORVEL_SYSFS", sys.c_str(), 1);
     }
-    ~VirtualMouse() {
-        ::kill(pid, SIGTERM);
-        ::waitpid(pid, nullptr, 0);
-        ::rmdir((dir + "/sys").c_str());
-        ::rmdir(dir.c_str());
-    }
+    ~VirtualMouse() { ::rmdir(sys.c_str()); }
 };
 
 bool LoadConfig(bool modeReport) {

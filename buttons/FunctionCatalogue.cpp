@@ -3,6 +3,8 @@
 #include "app/Log.h"
 #include "app/TextTable.h"
 #include "base/Utf.h"
+#include "buttons/FireKey.h"
+#include "buttons/GunPresets.h"
 #include "buttons/KeyNames.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroList.h"
@@ -123,7 +125,7 @@ std::string AssignmentText(const KeyAssign& key) {
         if (k2 == 0 && ((m != 0) != (k1 != 0))) return ComboText(m, k1, 0);
         return Dash(Text("tc_combokey"), ComboText(m, k1, k2));
     }
-    if (code == 0xA4) return Dash(Text("tc_fire"), FireKeyName(uint8_t(key.dwParameter >> 16)));
+    if (code == 0xA4) return Dash(Text("tc_fire"), FireKeyName(UnpackFireParameter(key.dwParameter).key));
     if (cat == kCatExtended) return code <= 4 ? ExText(int(code) + 1) : std::string();
     if (code == 0xA6) {
         char buf[16];
@@ -131,8 +133,9 @@ std::string AssignmentText(const KeyAssign& key) {
         return Dash(Text("tc_snipe"), buf);
     }
     if (code == 0xC0) {
-        const unsigned gun = key.dwParameter & 0xF, option = (key.dwParameter >> 4) & 0xF;
-        const std::string gunName = GunName(gun);
+        const GunRecord g = UnpackGunParameter(key.dwParameter);
+        const int option = g.option;
+        const std::string gunName = GunName(unsigned(g.gun));
         const std::string optionText = option == 0 ? Text("tc_chiji15") : option == 1 ? "4X"
                                        : option == 2 ? Text("tc_chiji6") : "";
         return Text("tc_chiji14") + " " + gunName + " + " + optionText;
@@ -234,10 +237,11 @@ StoreResult SelectionToAssignment(HWND owner, ProfileFile* current, uint32_t id,
         n.stCombo = result & 0xFFFFFF;
         n.dwFunID = ComboModifiers(result) ? kFunCombo : kFunSingleKey;
     } else if (code == 0xA4) {
-        uint8_t key = 0, speed = 0, count = 0;
-        if (!dialogs.FireKey(owner, current->Keys[mode][button], key, speed, count)) return StoreResult::Nothing;
+        FireKeyValues fire;
+        if (!dialogs.FireKey(owner, current->Keys[mode][button], fire.key, fire.speed, fire.count))
+            return StoreResult::Nothing;
         n.dwFunID = kFunFire;
-        n.dwParameter = (uint32_t(key) << 16) | (uint32_t(speed) << 8) | count;
+        n.dwParameter = PackFireParameter(fire);
     } else if (cat == kCatSpecial && (code & 0xFF) == 0xA6) {
         n.dwFunID = kFunSniper;
         n.dwParameter = ((id >> 8) & 0xFF) + 1;

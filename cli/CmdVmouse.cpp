@@ -1,16 +1,13 @@
 // vorlactl vmouse: starts, stops and drives the virtual mouse.
 #include "cli/Command.h"
 #include "platform/KnownFolders.h"
-#include "vmouse/Client.h"
+#include "vmouse/Launcher.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace vorla::cli {
@@ -25,9 +22,7 @@ const char* kUsage =
     "The socket is $VORLA_VMOUSE, else $XDG_RUNTIME_DIR/vorla-vmouse.sock.\n";
 
 int Start(const std::string& socket) {
-    int status = 0;
-    std::string text;
-    if (vmouse::Control(socket, "show", status, text)) {
+    if (vmouse::Answers(socket)) {
         std::printf("the virtual mouse already runs on %s\n", socket.c_str());
         return 0;
     }
@@ -43,38 +38,14 @@ int Start(const std::string& socket) {
                      socket.c_str());
         return 1;
     }
-    const std::string exe = ExecutableFolder() + "vorla-vmouse";
-    const pid_t pid = ::fork();
+    std::string error;
+    const pid_t pid = vmouse::Launch(ExecutableFolder() + "vorla-vmouse", socket, true, error);
     if (pid < 0) {
-        std::fprintf(stderr, "vorlactl: fork failed: %s\n", std::strerror(errno));
+        std::fprintf(stderr, "vorlactl: %s\n", error.c_str());
         return 1;
     }
-    if (pid == 0) {
-        ::setsid();
-        const int null = ::open("/dev/null", O_RDWR);
-        if (null >= 0) {
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-        }
-        ::execl(exe.c_str(), exe.c_str(), "--socket", socket.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    for (int i = 0; i < 300; ++i) { // up to 3 s for the socket to answer
-        if (vmouse::Control(socket, "show", status, text)) {
-            std::printf("virtual mouse started on %s (pid %d)\n", socket.c_str(), int(pid));
-            return 0;
-        }
-        int wst = 0;
-        if (::waitpid(pid, &wst, WNOHANG) == pid) {
-            std::fprintf(stderr, "vorlactl: %s ended at once (status %d)\n", exe.c_str(),
-                         WIFEXITED(wst) ? WEXITSTATUS(wst) : -1);
-            return 1;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::fprintf(stderr, "vorlactl: the virtual mouse did not answer on %s\n", socket.c_str());
-    return 1;
+    std::printf("virtual mouse started on %s (pid %d)\n", socket.c_str(), int(pid));
+    return 0;
 }
 
 int Run(const std::vector<std::string>& args) {

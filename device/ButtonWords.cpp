@@ -1,6 +1,8 @@
 #include "device/ButtonWords.h"
 
 #include "app/Log.h"
+#include "buttons/FireKey.h"
+#include "buttons/GunPresets.h"
 #include "config/AppConfig.h"
 #include "config/SensorCatalogue.h"
 #include "macro/MacroList.h"
@@ -97,9 +99,10 @@ int64_t SpecialWord(const KeyAssign& key, uint32_t code) {
         if (s.code == code) return s.word;
     const uint32_t p = key.dwParameter;
     switch (code) {
-    case 164: // fire key: count, speed, key
-        return int64_t((p & 0xFF) << 24 | ((p >> 8) & 0xFF) << 16 | uint32_t(FireKeyCode((p >> 16) & 0xFF)) << 8 |
-                       0x20);
+    case 164: { // fire key: count, speed, key
+        const FireKeyValues f = UnpackFireParameter(p);
+        return int64_t(uint32_t(f.count) << 24 | uint32_t(f.speed) << 16 | uint32_t(FireKeyCode(f.key)) << 8 | 0x20);
+    }
     case 166: { // DPI lock: the lock code of list entry p (from 1)
         uint32_t lock = 0;
         const SensorDpiTable* table = FindSensorDpiTable(uint32_t(Config().Sensor));
@@ -108,8 +111,10 @@ int64_t SpecialWord(const KeyAssign& key, uint32_t code) {
     }
     case 173: return int64_t(p & ~0xFu);
     case 192: { // gun preset
-        const uint32_t n = p & 0x0F, m = (p >> 4) & 0x0F, a = (p >> 8) & 0xFF, b = (p >> 16) & 0xFF;
-        return int64_t((a << 24) | ((((m << 6) | b) & 0xFF) << 16) | (((n + 1) & 0xFF) << 8) | 0xB0);
+        const GunRecord g = UnpackGunParameter(p);
+        const uint32_t option = uint32_t(g.option), gun = uint32_t(g.gun);
+        return int64_t((uint32_t(g.speed) << 24) | ((((option << 6) | g.value) & 0xFF) << 16) |
+                       (((gun + 1) & 0xFF) << 8) | 0xB0);
     }
     default: return -1;
     }

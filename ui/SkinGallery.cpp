@@ -4,10 +4,11 @@
 #include "buttons/KeyCapture.h"
 #include "config/AppConfig.h"
 #include "config/SensorCfg.h"
-#include "performance/PickClrDlg.h"
+#include "ui/dialogs/PickClrDlg.h"
 #include "resources/SkinFolder.h"
 #include "ui/InterfaceFont.h"
 #include "ui/SkinImage.h"
+#include "ui/WindowShape.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/PngHSliderEx.h"
@@ -80,7 +81,7 @@ QImage GrabShaped(QWidget& w, const QImage& shape) {
     QImage out(img.size(), QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter p(&out);
-    p.setClipRegion(OpaqueRegion(shape));
+    p.setClipRegion(ShapeRegion(shape));
     p.drawImage(0, 0, img);
     return out;
 }

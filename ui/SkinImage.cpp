@@ -42,19 +42,4 @@ QImage PageBackground(const QImage& own, const QImage& mainBackground, const QRe
     return BackgroundPiece(mainBackground, pageArea);
 }
 
-QRegion OpaqueRegion(const QImage& picture) {
-    if (picture.isNull()) return QRegion();
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    QImage mask(argb.size(), QImage::Format_MonoLSB);
-    mask.setColor(0, qRgb(255, 255, 255));
-    mask.setColor(1, qRgb(0, 0, 0));
-    mask.fill(0);
-    for (int y = 0; y < argb.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x)
-            if (qAlpha(line[x]) != 0) mask.setPixel(x, y, 1);
-    }
-    return QRegion(QBitmap::fromImage(mask));
-}
-
 } // namespace vorla

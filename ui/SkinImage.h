@@ -20,7 +20,4 @@ QImage BackgroundPiece(const QImage& background, const QRect& rect);
 // part of the main window's background under the page area.
 QImage PageBackground(const QImage& own, const QImage& mainBackground, const QRect& pageArea);
 
-// The window shape of a picture: every pixel whose alpha is not 0.
-QRegion OpaqueRegion(const QImage& picture);
-
 } // namespace vorla

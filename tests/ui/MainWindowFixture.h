@@ -113,6 +113,17 @@ inline void WriteSkin(const QString& skins, const std::set<std::string>& leaveOu
     }
     add("msg_nr.png", {530, 200}, QColor(30, 32, 36));
     add("msgico.png", {48, 48}, QColor(0, 157, 192));
+    // The button page: key buttons, their numbers, the slider bars, the mouse
+    // picture (the lit one red, so a lit mark shows in the pixels).
+    add("button_nr.png", {134, 30}, QColor(44, 46, 52));
+    add("button_ov.png", {134, 30}, QColor(60, 64, 72));
+    add("button_dn.png", {134, 30}, QColor(0, 157, 192));
+    for (int i = 1; i <= 10; ++i) add("number" + std::to_string(i) + ".png", {24, 24}, QColor(0, 157, 192));
+    add("bar2.png", {269, 12}, QColor(60, 60, 60));
+    add("bar2_ov.png", {269, 12}, QColor(0, 157, 192));
+    add("slider.png", {28, 18}, QColor(200, 200, 200));
+    add("mouse_nr.png", {240, 400}, QColor(90, 90, 90));
+    add("mouse_dn.png", {240, 400}, QColor(255, 0, 0));
 }
 
 // The bundled cfg.ini with `opt` in front of its own OPT lines.

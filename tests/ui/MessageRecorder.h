@@ -2,6 +2,8 @@
 // table routes to it, in order, once the queued events have run.
 #pragma once
 
+#include "tests/support/WidgetTest.h"
+
 #include "ui/MessageMap.h"
 
 #include <QCoreApplication>
@@ -59,12 +61,4 @@ inline VORLA_BEGIN_MESSAGE_MAP(MessageRecorder)
     VORLA_ON_MESSAGE(vorla::WM_COLORBTN_CLICK, On<vorla::WM_COLORBTN_CLICK>)
 VORLA_END_MESSAGE_MAP()
 
-// Mouse events sent straight to a widget, in its own coordinates.
-inline void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
-                                  : type == QEvent::MouseMove        ? Qt::MouseButtons(Qt::LeftButton)
-                                                                     : Qt::MouseButtons(button);
-    QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : button,
-                  held, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
+using testsupport::SendMouse;

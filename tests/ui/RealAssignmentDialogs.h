@@ -1,45 +1,20 @@
-// The assignment dialogs as the button page opens them: each call runs the
-// real modal dialog through its static entry. Tests drive the dialogs with
-// timers and check what the catalogue stores from their results.
+// The assignment dialogs as the button page opens them (the program's own
+// adapter), counting the requests to open the macro page. Tests drive the
+// dialogs with timers and check what the catalogue stores from their results.
 #pragma once
 
-#include "buttons/ChijiDlg.h"
-#include "buttons/FirekeyDlg.h"
 #include "buttons/FunctionCatalogue.h"
-#include "macro/PickMacroDlg.h"
-#include "ui/dialogs/MsgDlg.h"
-#include "ui/dialogs/QtUserDialogs.h"
+#include "ui/dialogs/QtAssignmentDialogs.h"
 
 #include <string>
 
-class RealAssignmentDialogs : public vorla::AssignmentDialogs {
+class RealAssignmentDialogs : public vorla::QtAssignmentDialogs {
 public:
     RealAssignmentDialogs(vorla::ProfileFile& profile, std::string libraryRoot = {}, bool folders = true)
-        : m_profile(profile), m_root(std::move(libraryRoot)), m_folders(folders) {}
-
-    bool PickMacro(vorla::HWND owner, uint32_t& macroId) override {
-        return vorla::CPickMacroDlg::PickMacro(vorla::WidgetOf(owner), m_root, m_folders, macroId);
-    }
-    bool CaptureCombo(vorla::HWND owner, const std::string& prompt, bool modifierBoxes, uint32_t& result) override {
-        return vorla::CMsgDlg::KeyCapture(vorla::WidgetOf(owner), QString::fromStdString(prompt), false,
-                                          modifierBoxes, result);
-    }
-    bool FireKey(vorla::HWND owner, const vorla::KeyAssign& current, uint8_t& key, uint8_t& speed,
-                 uint8_t& count) override {
-        return vorla::CFirekeyDlg::FireKey(owner, current, key, speed, count);
-    }
-    bool GunPreset(vorla::HWND owner, const vorla::KeyAssign& current, uint32_t& parameter,
-                   bool& threeClick) override {
-        return vorla::ChijiDlg::GunPreset(owner, m_profile, current, parameter, threeClick);
-    }
-    void OpenMacroPage() override { ++macroPageOpened; }
+        : vorla::QtAssignmentDialogs([&profile] { return &profile; }, [this] { ++macroPageOpened; },
+                                     std::move(libraryRoot), folders) {}
 
     int macroPageOpened = 0;
-
-private:
-    vorla::ProfileFile& m_profile;
-    std::string m_root;
-    bool m_folders;
 };
 
 // A profile whose every mode holds the left button on button 0 and the

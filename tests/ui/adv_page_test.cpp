@@ -5,13 +5,15 @@
 
 #include "config/SensorCatalogue.h"
 #include "config/SensorCfg.h"
-#include "performance/ColorDlg.h"
+#include "ui/controls/ColorSwatch.h"
 #include "performance/LightingModes.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/PngHSliderEx.h"
 #include "ui/controls/SliderMath.h"
 #include "ui/main/AdvDlg.h"
+
+#include "ui/ControlMessages.h"
 
 #include <QDirIterator>
 
@@ -96,9 +98,9 @@ private slots:
         CAdvDlg* page = OpenPage();
         QVERIFY(page);
         const QString before = page->XDisplay(0)->Text();
-        for (int id : {130, 139}) page->Send(WM_HSLIDERBAR_MOVE, 99999, LPARAM(1 << 16 | id));
+        for (int id : {130, 139}) page->Send(WM_HSLIDERBAR_MOVE, 99999, ThumbMessage{1, id}.Pack());
         for (int i = 0; i < kDpiLevelCount; ++i) QVERIFY(page->XDisplay(i)->Text() != "99999");
-        page->Send(WM_HSLIDERBAR_MOVE, 99999, LPARAM(1 << 16 | 131));
+        page->Send(WM_HSLIDERBAR_MOVE, 99999, ThumbMessage{1, 131}.Pack());
         QCOMPARE(page->XDisplay(0)->Text(), QString("99999"));
         QCOMPARE(page->YDisplay(0)->Text(), QString("99999")); // linked thumbs show one value
         QVERIFY(before != "99999");
@@ -258,7 +260,7 @@ private slots:
         QVERIFY(!page->Radio(1)->Checked());
         QCOMPARE(page->MenuCodes(CAdvDlg::kBoxNeonColour), (std::vector<int>{1, 2, 3, 4, 6, 5, 7}));
         QVERIFY(page->MenuCodes(CAdvDlg::kBoxFixedEffectColour).empty()); // section 4 not selected
-        page->Send(WM_MENU_COMMAND, WPARAM(5 << 8 | 5), LPARAM(CAdvDlg::kBoxNeonColour << 8 | kLedColourMode));
+        page->Send(WM_MENU_COMMAND, ValueMenuItem{5, 5}.Pack(), LPARAM(ValueMenuTag{CAdvDlg::kBoxNeonColour, kLedColourMode}.Pack()));
         QCOMPARE(int(p->nrRGB.Mode), 8);
         QCOMPARE(int(p->nrRGB.LoopColo), 4);
         QCOMPARE(int(p->nrRGB.Parameter), 9);
@@ -267,7 +269,7 @@ private slots:
         QCOMPARE(int(p->swRGB.Parameter2), 3);
         QCOMPARE(page->BoxLabel(CAdvDlg::kBoxNeonLight), QString::fromStdString(Text("tc_adv_str7")));
         // Colour mode 3 (neon) changes the light box to half seconds, code 4.
-        page->Send(WM_MENU_COMMAND, WPARAM(2 << 8 | 3), LPARAM(CAdvDlg::kBoxNeonColour << 8 | kLedColourMode));
+        page->Send(WM_MENU_COMMAND, ValueMenuItem{2, 3}.Pack(), LPARAM(ValueMenuTag{CAdvDlg::kBoxNeonColour, kLedColourMode}.Pack()));
         QCOMPARE(page->BoxKind(CAdvDlg::kBoxNeonLight), int(kLedHalfTo7_5));
         QCOMPARE(int(p->nrRGB.Mode), 4);
         QCOMPARE(int(p->nrRGB.Parameter), 4);

@@ -3,7 +3,7 @@
 // fields while typing, the result and the profile fields OK writes, the
 // close button, the keys it swallows, a missing background, and what the
 // catalogue stores from its result.
-#include "buttons/ChijiDlg.h"
+#include "ui/dialogs/ChijiDlg.h"
 
 #include "MessageRecorder.h"
 #include "MsgSkin.h"
@@ -11,7 +11,7 @@
 #include "app/TextTable.h"
 #include "config/IniFile.h"
 #include "config/OptReader.h"
-#include "performance/ColorDlg.h"
+#include "ui/controls/ColorSwatch.h"
 #include "ui/UiTheme.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/TreeCtrlImageEx.h"
@@ -23,10 +23,16 @@
 #include <QtTest>
 
 #include <functional>
+#include "tests/support/WidgetTest.h"
 
 Q_DECLARE_METATYPE(vorla::KeyAssign)
 
 using namespace vorla;
+using testsupport::OnTreeItem;
+using testsupport::Retype;
+using testsupport::SendMouse;
+using testsupport::WhenModal;
+using testsupport::ClickMenuRow;
 
 namespace {
 
@@ -64,7 +70,7 @@ ProfileFile GunProfile(uint32_t gunOptions = 0) {
     return p;
 }
 
-void ClickGun(ChijiDlg& dlg, int gun) {
+void ClickGun(CChijiDlg& dlg, int gun) {
     CTreeCtrlImageEx* list = dlg.GunList();
     const TreeItem item = list->Model().Children(kTreeRoot)[size_t(gun)];
     const QPoint at = list->ItemRect(item).center();
@@ -75,26 +81,10 @@ void ClickGun(ChijiDlg& dlg, int gun) {
 
 void ClickRadio(CPngBtn* radio) { QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(9, 9)); }
 
-int CheckedOption(ChijiDlg& dlg) {
+int CheckedOption(CChijiDlg& dlg) {
     for (int o = 0; o < kGunOptionCount; ++o)
         if (dlg.OptionRadio(o)->Checked()) return o;
     return -1;
-}
-
-void Retype(QLineEdit* field, const QString& text) {
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-}
-
-template <class D>
-void WhenModal(std::function<void(D*)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
-        QVERIFY(dlg);
-        act(dlg);
-    });
 }
 
 } // namespace
@@ -125,7 +115,7 @@ private slots:
         ProfileFile profile = GunProfile();
         QWidget owner;
         owner.setGeometry(0, 0, 1000, 700);
-        ChijiDlg dlg(&owner, profile, KeyAssign{});
+        CChijiDlg dlg(&owner, profile, KeyAssign{});
         QVERIFY(dlg.HasBackground());
         QCOMPARE(dlg.size(), QSize(600, 620));
         QCOMPARE(dlg.pos(), QPoint(200, 40));
@@ -135,7 +125,7 @@ private slots:
         QVERIFY(dlg.mask().contains(QPoint(300, 300)));
         QCOMPARE(dlg.GunList()->geometry(), QRect(37, 145, 157, 440));
         QCOMPARE(dlg.GunList()->ItemHeight(), 62);
-        QCOMPARE(dlg.GunList()->Id(), ChijiDlg::kGunListId);
+        QCOMPARE(dlg.GunList()->Id(), CChijiDlg::kGunListId);
         for (int o = 0; o < kGunOptionCount; ++o) QCOMPARE(dlg.OptionRadio(o)->pos(), QPoint(240, 190 + 25 * o));
         QCOMPARE(dlg.ValueField()->geometry().top(), 190 + 50 + 20 + 40);
         QCOMPARE(dlg.ValueField()->width(), 60);
@@ -173,7 +163,7 @@ private slots:
         TestSkin skin;
         AddGunPictures(skin);
         ProfileFile profile = GunProfile(gunOptions);
-        ChijiDlg dlg(nullptr, profile, current);
+        CChijiDlg dlg(nullptr, profile, current);
         QCOMPARE(dlg.ShownGun(), gun);
         QCOMPARE(dlg.GunList()->FindNode(dlg.GunList()->Selected())->data, uint32_t(gun));
         QCOMPARE(CheckedOption(dlg), option);
@@ -207,7 +197,7 @@ private slots:
         Config().GunOption4X = option4X;
         Config().ThreeClickGun = threeClick;
         ProfileFile profile = GunProfile();
-        ChijiDlg dlg(nullptr, profile, KeyAssign{});
+        CChijiDlg dlg(nullptr, profile, KeyAssign{});
         dlg.show();
         ClickGun(dlg, gun);
         QVERIFY(dlg.OptionRadio(0)->isVisible());
@@ -219,7 +209,7 @@ private slots:
         TestSkin skin;
         AddGunPictures(skin);
         ProfileFile profile = GunProfile();
-        ChijiDlg dlg(nullptr, profile, Gun(2, 1, 40, 50));
+        CChijiDlg dlg(nullptr, profile, Gun(2, 1, 40, 50));
         dlg.show();
         Retype(dlg.SpeedField(), "99");
         ClickGun(dlg, 0);
@@ -245,7 +235,7 @@ private slots:
         TestSkin skin;
         AddGunPictures(skin);
         ProfileFile profile = GunProfile();
-        ChijiDlg dlg(nullptr, profile, KeyAssign{});
+        CChijiDlg dlg(nullptr, profile, KeyAssign{});
         dlg.show();
         ClickGun(dlg, 4);
         const char* expected[] = {"12", "44", "10"};
@@ -279,7 +269,7 @@ private slots:
         TestSkin skin;
         AddGunPictures(skin);
         ProfileFile profile = GunProfile();
-        ChijiDlg dlg(nullptr, profile, KeyAssign{});
+        CChijiDlg dlg(nullptr, profile, KeyAssign{});
         dlg.show();
         QLineEdit* field = speedField ? dlg.SpeedField() : dlg.ValueField();
         Retype(field, typed);
@@ -313,14 +303,14 @@ private slots:
         const ProfileFile before = profile;
         uint32_t got = 0;
         bool trigger = true;
-        WhenModal<ChijiDlg>([&](ChijiDlg* d) {
+        WhenModal<CChijiDlg>([&](CChijiDlg* d) {
             QCOMPARE(d->SpeedField()->isVisible(), showSpeed != 0);
             if (value != "-") Retype(d->ValueField(), value);
             if (speed != "-") Retype(d->SpeedField(), speed);
             d->Swatch()->SetColor(QColor(1, 2, 3));
             d->OkButton()->click();
         });
-        QVERIFY(ChijiDlg::GunPreset(nullptr, profile, current, got, trigger));
+        QVERIFY(CChijiDlg::GunPreset(nullptr, profile, current, got, trigger));
         QCOMPARE(got, parameter);
         QVERIFY(!trigger);
         const int gun = int(parameter & 0xF);
@@ -333,7 +323,7 @@ private slots:
         TestSkin skin;
         AddGunPictures(skin);
         ProfileFile profile = GunProfile();
-        ChijiDlg dlg(nullptr, profile, KeyAssign{});
+        CChijiDlg dlg(nullptr, profile, KeyAssign{});
         dlg.show();
         ClickGun(dlg, 1);
         WhenModal<QColorDialog>([](QColorDialog* chooser) {
@@ -354,11 +344,11 @@ private slots:
         ProfileFile profile = GunProfile();
         uint32_t got = 0xDEAD;
         bool trigger = false;
-        WhenModal<ChijiDlg>([](ChijiDlg* d) {
+        WhenModal<CChijiDlg>([](CChijiDlg* d) {
             d->Swatch()->SetColor(QColor(1, 2, 3));
             d->CloseButton()->click();
         });
-        QVERIFY(!ChijiDlg::GunPreset(nullptr, profile, KeyAssign{}, got, trigger));
+        QVERIFY(!CChijiDlg::GunPreset(nullptr, profile, KeyAssign{}, got, trigger));
         QCOMPARE(got, 0xDEADu);
         QCOMPARE(profile.GunColor[0], GunProfile().GunColor[0]);
     }
@@ -369,14 +359,14 @@ private slots:
         ProfileFile profile = GunProfile();
         uint32_t got = 0;
         bool trigger = false, stayed = false;
-        WhenModal<ChijiDlg>([&](ChijiDlg* d) {
+        WhenModal<CChijiDlg>([&](CChijiDlg* d) {
             for (QWidget* target : {static_cast<QWidget*>(d), static_cast<QWidget*>(d->ValueField())})
                 for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space, Qt::Key_F1})
                     QTest::keyClick(target, Qt::Key(key));
             stayed = d->isVisible();
             CloseMessageWindows(); // as the main window does on exit
         });
-        QVERIFY(!ChijiDlg::GunPreset(nullptr, profile, KeyAssign{}, got, trigger));
+        QVERIFY(!CChijiDlg::GunPreset(nullptr, profile, KeyAssign{}, got, trigger));
         QVERIFY(stayed);
     }
 
@@ -387,13 +377,13 @@ private slots:
         ProfileFile profile = GunProfile();
         uint32_t got = 0;
         bool trigger = false;
-        WhenModal<ChijiDlg>([](ChijiDlg* d) {
+        WhenModal<CChijiDlg>([](CChijiDlg* d) {
             QVERIFY(!d->HasBackground());
             QVERIFY(d->mask().isEmpty());
             ClickGun(*d, 3);
             d->OkButton()->click();
         });
-        QVERIFY(ChijiDlg::GunPreset(nullptr, profile, KeyAssign{}, got, trigger));
+        QVERIFY(CChijiDlg::GunPreset(nullptr, profile, KeyAssign{}, got, trigger));
         QCOMPARE(got, 0x000B1903u);
         const auto boxes = skin.boxes.Boxes();
         QCOMPARE(boxes.size(), size_t(1));
@@ -410,7 +400,7 @@ private slots:
         for (int g = 0; g < kGunCount; ++g) profile.GunColor[g] = 0xFFFFFF;
         RealAssignmentDialogs pages(profile);
         MessageRecorder page;
-        WhenModal<ChijiDlg>([](ChijiDlg* d) {
+        WhenModal<CChijiDlg>([](CChijiDlg* d) {
             ClickGun(*d, 1);
             ClickRadio(d->OptionRadio(1));
             ClickRadio(d->TriggerRadio(1));

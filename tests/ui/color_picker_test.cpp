@@ -1,9 +1,9 @@
 // The colour swatch, the skinned picker and its palette buttons: read-only
 // swatches, picker selection and its result, cancelling, the system colour
 // dialog, and the messages each posts.
-#include "performance/ColorBtnDlg.h"
-#include "performance/ColorDlg.h"
-#include "performance/PickClrDlg.h"
+#include "ui/controls/PaletteButton.h"
+#include "ui/controls/ColorSwatch.h"
+#include "ui/dialogs/PickClrDlg.h"
 
 #include "MessageRecorder.h"
 #include "MsgSkin.h"
@@ -12,22 +12,18 @@
 #include <QColorDialog>
 #include <QTimer>
 #include <QtTest>
+#include "tests/support/WidgetTest.h"
 
 using namespace vorla;
+using testsupport::OnTreeItem;
+using testsupport::Retype;
+using testsupport::SendMouse;
+using testsupport::WhenModal;
+using testsupport::ClickMenuRow;
 
 namespace {
 
-// Acts on the next modal dialog of type D once the event loop runs.
-template <class D>
-void WhenModal(std::function<void(D*)> act, bool* seen = nullptr) {
-    QTimer::singleShot(0, [act, seen] {
-        auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
-        if (seen) *seen = dlg != nullptr;
-        if (dlg) act(dlg);
-    });
-}
-
-void ClickSwatch(CColorDlg& swatch) {
+void ClickSwatch(CColorSwatch& swatch) {
     QTest::mouseClick(&swatch, Qt::LeftButton, {}, QPoint(5, 5));
 }
 
@@ -40,7 +36,7 @@ private slots:
         TestSkin skin;
         AddDialogPictures(skin);
         MessageRecorder page;
-        CColorDlg swatch(&page);
+        CColorSwatch swatch(&page);
         swatch.setGeometry(10, 10, 20, 20);
         swatch.SetColor(Qt::red);
         swatch.SetIndex(2);
@@ -57,7 +53,7 @@ private slots:
         TestSkin skin;
         AddDialogPictures(skin);
         MessageRecorder page;
-        CColorDlg swatch(&page);
+        CColorSwatch swatch(&page);
         swatch.setGeometry(10, 10, 20, 20);
         swatch.SetColor(Qt::blue);
         swatch.SetIndex(3);
@@ -84,7 +80,7 @@ private slots:
         TestSkin skin;
         AddDialogPictures(skin);
         MessageRecorder page;
-        CColorDlg swatch(&page);
+        CColorSwatch swatch(&page);
         swatch.setGeometry(10, 10, 20, 20);
         swatch.SetColor(Qt::blue);
         swatch.SetFreeChoice(0);
@@ -116,7 +112,7 @@ private slots:
         QVERIFY(picker.Ready());
         const QColor palette[7] = {Qt::red, Qt::blue, Qt::green, Qt::cyan, Qt::magenta, Qt::yellow, Qt::white};
         for (int i = 0; i < 7; ++i) {
-            CColorBtnDlg* b = picker.PaletteButton(i);
+            CPaletteButton* b = picker.PaletteButton(i);
             QCOMPARE(b->Color(), palette[i]);
             QCOMPARE(b->geometry(), QRect(100 + 48 * i, 90, 28, 28));
         }
@@ -139,7 +135,7 @@ private slots:
         AddDialogPictures(skin);
         QFile::remove(QString::fromStdString(skin.Path("msg_nr.png")));
         MessageRecorder page;
-        CColorDlg swatch(&page);
+        CColorSwatch swatch(&page);
         swatch.setGeometry(0, 0, 20, 20);
         swatch.SetColor(Qt::green);
         swatch.SetFreeChoice(0);
@@ -151,7 +147,7 @@ private slots:
     void freeChoiceUsesTheSystemColourDialog() {
         TestSkin skin;
         MessageRecorder page;
-        CColorDlg swatch(&page);
+        CColorSwatch swatch(&page);
         swatch.setGeometry(0, 0, 20, 20);
         swatch.SetColor(QColor(10, 20, 30));
         swatch.SetIndex(0);
@@ -177,7 +173,7 @@ private slots:
 
     void paletteButtonPaintsAndPosts() {
         MessageRecorder parent;
-        CColorBtnDlg b(&parent);
+        CPaletteButton b(&parent);
         b.setGeometry(0, 0, 28, 28);
         b.SetColor(QColor(0, 0, 255));
         b.SetIndex(6);

@@ -1,7 +1,7 @@
 // The fire-key dialog: its layout, the values it starts from, the key menu
 // and the key capture, the number fields while typing, the checks on OK,
 // the keys it swallows, and what the catalogue stores from its result.
-#include "buttons/FirekeyDlg.h"
+#include "ui/dialogs/FirekeyDlg.h"
 
 #include "MessageRecorder.h"
 #include "MsgSkin.h"
@@ -17,8 +17,14 @@
 #include <QtTest>
 
 #include <functional>
+#include "tests/support/WidgetTest.h"
 
 using namespace vorla;
+using testsupport::OnTreeItem;
+using testsupport::Retype;
+using testsupport::SendMouse;
+using testsupport::WhenModal;
+using testsupport::ClickMenuRow;
 
 namespace {
 
@@ -42,33 +48,6 @@ KeyAssign Fire(uint8_t key, uint8_t speed, uint8_t count) {
 void Key(QWidget* to, bool press, uint32_t keycode, uint32_t keysym, int qtKey) {
     QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, qtKey, Qt::NoModifier, keycode, keysym, 0);
     QCoreApplication::sendEvent(to, &e);
-}
-
-// Acts on the next modal dialog of type D once the event loop runs.
-template <class D>
-void WhenModal(std::function<void(D*)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dlg = qobject_cast<D*>(QApplication::activeModalWidget());
-        QVERIFY(dlg);
-        act(dlg);
-    });
-}
-
-void Retype(QLineEdit* field, const QString& text) {
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_Backspace);
-    QTest::keyClicks(field, text);
-}
-
-// Clicks row `row` of the open popup menu.
-void ClickMenuRow(int row) {
-    QWidget* popup = OpenMenuEx();
-    QVERIFY(popup);
-    const QPoint at(20, row * 20 + 10);
-    SendMouse(popup, QEvent::MouseMove, at);
-    SendMouse(popup, QEvent::MouseButtonPress, at);
-    SendMouse(popup, QEvent::MouseButtonRelease, at);
-    QCoreApplication::sendPostedEvents();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // a failed write, not after a refusal), the missing progress pictures, one
 // write at a time, and the progress bar's arithmetic.
 #include "MainWindowFixture.h"
+#include "ui/main/KeyDlg.h"
 
 #include "config/SensorCfg.h"
 #include "ui/controls/PngBtn.h"
@@ -69,6 +70,7 @@ private slots:
         QCOMPARE(RateNibble(*w->vm), 4); // 1000 reports per second
         ProfileFile* p = dlg->CurrentProfile();
         p->ReportRate[p->nMode] = 0x500;
+        dlg->KeyPage()->PageFromProfile(p); // the page shows what Apply takes
         QVERIFY(!w->Exists("pro.dct"));
 
         ProgressWatch watch;
@@ -130,6 +132,7 @@ private slots:
         CVorlaDlg* dlg = w->Open();
         ProfileFile* p = dlg->CurrentProfile();
         p->ReportRate[p->nMode] = 0x250;
+        dlg->KeyPage()->PageFromProfile(p); // the page shows what Apply takes
         Click(dlg->ApplyButton());
         // The dialog says so and closes, but the write still runs to its end
         // before Apply returns, and the profiles are saved.
@@ -221,6 +224,7 @@ private slots:
         const uint32_t id = p->dwID;
         SetProfileName(*p, "Edited");
         p->ReportRate[p->nMode] = 0x125;
+        dlg->KeyPage()->PageFromProfile(p); // the page shows what Apply takes
         g_nCurDpiLevel = 4;
         w->dialogs.Clear();
         w->dialogs.Answer(answer.toStdString());

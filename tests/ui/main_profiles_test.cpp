@@ -174,6 +174,7 @@ private slots:
         QCOMPARE(dlg->Profiles().Count(), size_t(5));
         // Apply still writes the current profile.
         dlg->CurrentProfile()->ReportRate[dlg->CurrentProfile()->nMode] = 0x125;
+        dlg->KeyPage()->PageFromProfile(dlg->CurrentProfile()); // the page shows what Apply takes
         Click(dlg->ApplyButton());
         QCOMPARE(w->vm->Bytes("general").at(7) >> 4, 1);
         QVERIFY(w->Exists("pro.dct"));

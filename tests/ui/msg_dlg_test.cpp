@@ -14,8 +14,14 @@
 
 #include <atomic>
 #include <thread>
+#include "tests/support/WidgetTest.h"
 
 using namespace vorla;
+using testsupport::OnTreeItem;
+using testsupport::Retype;
+using testsupport::SendMouse;
+using testsupport::WhenModal;
+using testsupport::ClickMenuRow;
 
 namespace {
 
@@ -44,15 +50,6 @@ constexpr K kCtrlL{37, 0xFFE3, Qt::Key_Control}, kCtrlR{105, 0xFFE4, Qt::Key_Con
 void Tap(QWidget* to, K k) { Tap(to, k.code, k.sym, k.qt); }
 void Press(QWidget* to, K k) { Key(to, true, k.code, k.sym, k.qt); }
 void Release(QWidget* to, K k) { Key(to, false, k.code, k.sym, k.qt); }
-
-// Clicks whatever modal dialog is up once the event loop runs.
-void WhenModal(std::function<void(CMsgDlg*)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dlg = qobject_cast<CMsgDlg*>(QApplication::activeModalWidget());
-        QVERIFY(dlg);
-        act(dlg);
-    });
-}
 
 } // namespace
 
@@ -117,7 +114,7 @@ private slots:
         TestSkin skin;
         AddDialogPictures(skin, false);
         bool shown = false;
-        WhenModal([&](CMsgDlg* d) {
+        WhenModal<CMsgDlg>([&](CMsgDlg* d) {
             shown = d->isVisible();
             QVERIFY(!d->HasIcon());
             d->OkButton()->click();
@@ -166,10 +163,10 @@ private slots:
         TestSkin skin;
         AddDialogPictures(skin);
         QString out = "kept";
-        WhenModal([](CMsgDlg* d) { d->OkButton()->click(); });
+        WhenModal<CMsgDlg>([](CMsgDlg* d) { d->OkButton()->click(); });
         QVERIFY(!CMsgDlg::Input(nullptr, "Name?", out));
         QCOMPARE(out, QString("kept"));
-        WhenModal([](CMsgDlg* d) {
+        WhenModal<CMsgDlg>([](CMsgDlg* d) {
             QTest::keyClicks(d->Edit(), "Profile 7");
             QTest::keyClick(d->Edit(), Qt::Key_Return);
         });
@@ -181,14 +178,14 @@ private slots:
         TestSkin skin;
         AddDialogPictures(skin);
         int n = -1;
-        WhenModal([](CMsgDlg* d) {
+        WhenModal<CMsgDlg>([](CMsgDlg* d) {
             QTest::keyClicks(d->Edit(), "4x2");
             QCOMPARE(d->Edit()->text(), QString("42"));
             d->OkButton()->click();
         });
         QVERIFY(CMsgDlg::NumberInput(nullptr, "Count?", n));
         QCOMPARE(n, 42);
-        WhenModal([](CMsgDlg* d) {
+        WhenModal<CMsgDlg>([](CMsgDlg* d) {
             QTest::keyClicks(d->Edit(), "9");
             d->CloseButton()->click();
         });
@@ -270,7 +267,7 @@ private slots:
         TestSkin skin;
         AddDialogPictures(skin);
         uint32_t result = 0;
-        WhenModal([](CMsgDlg* d) {
+        WhenModal<CMsgDlg>([](CMsgDlg* d) {
             Press(d->Edit(), kCtrlL);
             Tap(d->Edit(), kA);
             Release(d->Edit(), kCtrlL);
@@ -279,7 +276,7 @@ private slots:
         });
         QVERIFY(CMsgDlg::KeyCapture(nullptr, "Fire key", true, false, result));
         QCOMPARE(result, uint32_t('A' << 8));
-        WhenModal([](CMsgDlg* d) { d->OkButton()->click(); }); // nothing captured: like cancel
+        WhenModal<CMsgDlg>([](CMsgDlg* d) { d->OkButton()->click(); }); // nothing captured: like cancel
         QVERIFY(!CMsgDlg::KeyCapture(nullptr, "Fire key", true, false, result));
     }
 
@@ -296,7 +293,7 @@ private slots:
         QtUserDialogs dialogs;
         SetDialogs(&dialogs);
         // From the window thread.
-        WhenModal([](CMsgDlg* d) {
+        WhenModal<CMsgDlg>([](CMsgDlg* d) {
             QCOMPARE(d->Kind(), CMsgDlg::KindQuestion);
             d->OkButton()->click();
         });

@@ -2,7 +2,7 @@
 // library it offers, choosing with OK (a folder or nothing is refused with
 // the "Tips" box), Enter, Escape, Cancel and close, folders opened by double
 // clicks, dragging, and a missing background.
-#include "macro/PickMacroDlg.h"
+#include "ui/dialogs/PickMacroDlg.h"
 
 #include "MessageRecorder.h"
 #include "TestSkin.h"
@@ -19,8 +19,14 @@
 #include <QtTest>
 
 #include <functional>
+#include "tests/support/WidgetTest.h"
 
 using namespace vorla;
+using testsupport::OnTreeItem;
+using testsupport::Retype;
+using testsupport::SendMouse;
+using testsupport::WhenModal;
+using testsupport::ClickMenuRow;
 
 namespace {
 
@@ -100,22 +106,9 @@ TreeItem Find(CTreeCtrlEx& tree, const std::string& text) {
     return found;
 }
 
-QPoint On(CTreeCtrlEx& tree, TreeItem item) {
-    const QRect r = tree.TextRect(item);
-    return QPoint(r.left() + 10, r.center().y());
-}
-
 void Click(CTreeCtrlEx& tree, TreeItem item) {
-    SendMouse(tree.viewport(), QEvent::MouseButtonPress, On(tree, item));
-    SendMouse(tree.viewport(), QEvent::MouseButtonRelease, On(tree, item));
-}
-
-void WhenModal(std::function<void(CPickMacroDlg*)> act) {
-    QTimer::singleShot(0, [act] {
-        auto* dlg = qobject_cast<CPickMacroDlg*>(QApplication::activeModalWidget());
-        QVERIFY(dlg);
-        act(dlg);
-    });
+    SendMouse(tree.viewport(), QEvent::MouseButtonPress, OnTreeItem(tree, item));
+    SendMouse(tree.viewport(), QEvent::MouseButtonRelease, OnTreeItem(tree, item));
 }
 
 } // namespace
@@ -212,7 +205,7 @@ private slots:
         Library lib;
         lib.Fill();
         uint32_t id = 99;
-        WhenModal([](CPickMacroDlg* d) {
+        WhenModal<CPickMacroDlg>([](CPickMacroDlg* d) {
             Click(*d->Tree(), Find(*d->Tree(), "mouse side"));
             d->OkButton()->click();
         });
@@ -237,7 +230,7 @@ private slots:
         Library lib;
         lib.Fill();
         uint32_t id = 77;
-        WhenModal([how](CPickMacroDlg* d) {
+        WhenModal<CPickMacroDlg>([how](CPickMacroDlg* d) {
             Click(*d->Tree(), Find(*d->Tree(), "Reload")); // selected, but only OK takes it
             if (how == "enter") QTest::keyClick(d, Qt::Key_Return);
             if (how == "enter-list") QTest::keyClick(d->Tree(), Qt::Key_Return);
@@ -260,7 +253,7 @@ private slots:
         CTreeCtrlEx& tree = *dlg.Tree();
         const TreeItem folder = Find(tree, "Shooters");
         QVERIFY(!tree.FindNode(folder)->expanded);
-        const QPoint at = On(tree, folder);
+        const QPoint at = OnTreeItem(tree, folder);
         SendMouse(tree.viewport(), QEvent::MouseButtonPress, at);
         SendMouse(tree.viewport(), QEvent::MouseButtonRelease, at);
         SendMouse(tree.viewport(), QEvent::MouseButtonDblClick, at);

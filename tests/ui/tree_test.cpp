@@ -8,15 +8,17 @@
 #include "TestSkin.h"
 
 #include <QtTest>
+#include "tests/support/WidgetTest.h"
 
 using namespace vorla;
+using testsupport::OnTreeItem;
+using testsupport::Retype;
+using testsupport::SendMouse;
+using testsupport::WhenModal;
+using testsupport::ClickMenuRow;
 
 namespace {
 // The centre of an item's text, in viewport coordinates.
-QPoint On(CTreeCtrlEx& tree, TreeItem item) {
-    const QRect r = tree.TextRect(item);
-    return QPoint(r.left() + 10, r.center().y());
-}
 void Click(CTreeCtrlEx& tree, QPoint at, Qt::MouseButton button = Qt::LeftButton) {
     SendMouse(tree.viewport(), QEvent::MouseButtonPress, at, button);
     SendMouse(tree.viewport(), QEvent::MouseButtonRelease, at, button);
@@ -63,9 +65,9 @@ private slots:
         const TreeItem b = tree.AppendLeaf("beta", "", 2);
         const QPoint empty(50, 250);
 
-        Click(tree, On(tree, a));
-        Click(tree, On(tree, a)); // the selected item again: nothing
-        Click(tree, On(tree, b));
+        Click(tree, OnTreeItem(tree, a));
+        Click(tree, OnTreeItem(tree, a)); // the selected item again: nothing
+        Click(tree, OnTreeItem(tree, b));
         Click(tree, empty);       // empty space: reported with 0, no selection left
         QCOMPARE(tree.Selected(), kTreeNone);
         Click(tree, empty);       // empty again: nothing
@@ -82,15 +84,15 @@ private slots:
 
         // With notify-only-on-change off every click is reported.
         tree.SetNotifyOnlyOnChange(false);
-        Click(tree, On(tree, a));
-        Click(tree, On(tree, a));
+        Click(tree, OnTreeItem(tree, a));
+        Click(tree, OnTreeItem(tree, a));
         QCOMPARE(page.Messages().size(), size_t(2));
         page.Clear();
 
         // Right button: reported on release, selecting the item under it.
-        SendMouse(tree.viewport(), QEvent::MouseButtonPress, On(tree, b), Qt::RightButton);
+        SendMouse(tree.viewport(), QEvent::MouseButtonPress, OnTreeItem(tree, b), Qt::RightButton);
         QVERIFY(page.Messages().empty());
-        SendMouse(tree.viewport(), QEvent::MouseButtonRelease, On(tree, b), Qt::RightButton);
+        SendMouse(tree.viewport(), QEvent::MouseButtonRelease, OnTreeItem(tree, b), Qt::RightButton);
         QCOMPARE(page.Messages().size(), size_t(1));
         QCOMPARE(page.got[0].id, WM_TREE_RCLICK);
         QCOMPARE(page.got[0].lParam, LPARAM(b));
@@ -99,8 +101,8 @@ private slots:
 
         // With the mouse disabled nothing happens.
         tree.SetMouseEnabled(false);
-        Click(tree, On(tree, a));
-        Click(tree, On(tree, a), Qt::RightButton);
+        Click(tree, OnTreeItem(tree, a));
+        Click(tree, OnTreeItem(tree, a), Qt::RightButton);
         QVERIFY(page.Messages().empty());
         QCOMPARE(tree.Selected(), b);
     }
@@ -112,7 +114,7 @@ private slots:
         const TreeItem inner = tree.InsertItem(folder, NodeKind::Leaf, false, "", "inner", 5);
         QVERIFY(tree.ItemRect(inner).isNull()); // closed: not visible
 
-        DoubleClick(tree, On(tree, folder));
+        DoubleClick(tree, OnTreeItem(tree, folder));
         QVERIFY(tree.FindNode(folder)->expanded);
         QVERIFY(!tree.ItemRect(inner).isNull());
         const auto got = page.Messages();
@@ -150,10 +152,10 @@ private slots:
         CTreeCtrlEx tree(&page, 1, nullptr, "", "", QRect(0, 0, 200, 300));
         const TreeItem twenty = tree.AppendLeaf(std::string(20, 'x'), "", 1);
         const TreeItem twentyOne = tree.AppendLeaf(std::string(21, 'y'), "", 2);
-        SendMouse(tree.viewport(), QEvent::MouseMove, On(tree, twenty));
+        SendMouse(tree.viewport(), QEvent::MouseMove, OnTreeItem(tree, twenty));
         QCOMPARE(tree.HoverItem(), twenty);
         QVERIFY(tree.TooltipText().isEmpty());
-        SendMouse(tree.viewport(), QEvent::MouseMove, On(tree, twentyOne));
+        SendMouse(tree.viewport(), QEvent::MouseMove, OnTreeItem(tree, twentyOne));
         QCOMPARE(tree.TooltipText(), QString(21, 'y'));
         SendMouse(tree.viewport(), QEvent::MouseMove, QPoint(10, 280));
         QCOMPARE(tree.HoverItem(), kTreeNone);

@@ -2,14 +2,14 @@
 // picker on a small library, the fire-key dialog with its key menu open, and
 // the gun presets, each cut to its window shape.
 #include "app/TextTable.h"
-#include "buttons/ChijiDlg.h"
-#include "buttons/FirekeyDlg.h"
+#include "ui/dialogs/ChijiDlg.h"
+#include "ui/dialogs/FirekeyDlg.h"
 #include "config/AppConfig.h"
 #include "config/Configuration.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroFile.h"
 #include "macro/MacroList.h"
-#include "macro/PickMacroDlg.h"
+#include "ui/dialogs/PickMacroDlg.h"
 #include "platform/RecordingDialogs.h"
 #include "resources/SkinFolder.h"
 #include "ui/SkinImage.h"
@@ -116,7 +116,7 @@ QImage GunPresets() {
     KeyAssign current{};
     current.dwFunID = 0x080000C0;
     current.dwParameter = 45 << 16 | 30 << 8 | 1 << 4 | 1;
-    ChijiDlg dlg(nullptr, profile, current);
+    CChijiDlg dlg(nullptr, profile, current);
     CTreeCtrlImageEx* list = dlg.GunList();
     Hover(list->viewport(), list->ItemRect(list->Model().Children(kTreeRoot)[4]).center());
     return GrabWindow(dlg);

@@ -4,6 +4,7 @@
 #include "resources/SkinFolder.h"
 #include "ui/InterfaceFont.h"
 #include "ui/SkinImage.h"
+#include "ui/WindowShape.h"
 #include "ui/UiTheme.h"
 
 #include <QMouseEvent>
@@ -58,7 +59,7 @@ void CPngBtn::SetChecked(bool checked) {
 void CPngBtn::SetTooltip(const QString& text) { setToolTip(text); }
 
 void CPngBtn::MakeShaped(const QImage& picture) {
-    setMask(OpaqueRegion(picture));
+    setMask(ShapeRegion(picture));
     m_shaped = true;
 }
 

@@ -1,5 +1,7 @@
 #include "ui/controls/PngHSliderEx.h"
 
+#include "ui/ControlMessages.h"
+
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
 #include "ui/MessageMap.h"
@@ -16,18 +18,16 @@ CPngHSliderEx::CPngHSliderEx(CPngHSliderBarEx* bar, const QImage& picture, int n
 
 void CPngHSliderEx::ResetLastMove() { g_lastMove = -1; }
 
-static LPARAM ThumbParam(int number, int id) { return LPARAM((uint32_t(number) << 16) | (uint32_t(id) & 0xFFFF)); }
-
 void CPngHSliderEx::PostSet(int value) {
     m_hbar->update();
-    PostMessage(HwndOf(m_hbar->Owner()), WM_HSLIDERBAR_SET, WPARAM(value), ThumbParam(m_number, m_ownerId));
+    PostMessage(HwndOf(m_hbar->Owner()), WM_HSLIDERBAR_SET, WPARAM(value), ThumbMessage{m_number, m_ownerId}.Pack());
 }
 
 void CPngHSliderEx::PostMove(int value) {
     if (value == g_lastMove) return;
     g_lastMove = value;
     QWidget* target = m_moveTarget ? m_moveTarget : m_hbar->Owner();
-    PostMessage(HwndOf(target), WM_HSLIDERBAR_MOVE, WPARAM(value), ThumbParam(m_number, m_ownerId));
+    PostMessage(HwndOf(target), WM_HSLIDERBAR_MOVE, WPARAM(value), ThumbMessage{m_number, m_ownerId}.Pack());
 }
 
 void CPngHSliderEx::Released(int step) { m_hbar->ThumbReleased(step, m_number); }

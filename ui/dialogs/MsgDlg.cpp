@@ -7,7 +7,6 @@
 #include "ui/KeyTranslation.h"
 #include "ui/SkinImage.h"
 #include "ui/UiTheme.h"
-#include "ui/WindowDrag.h"
 #include "ui/controls/PngBtn.h"
 
 #include <QApplication>
@@ -19,10 +18,6 @@
 #include <QScreen>
 
 namespace vorla {
-
-struct CMsgDlg::Drag {
-    WindowDrag drag;
-};
 
 namespace {
 
@@ -41,47 +36,38 @@ constexpr BoxSpec kBoxes[4] = {{"Shift", kBoxShift}, {"Ctrl", kBoxCtrl}, {"Alt",
 } // namespace
 
 CMsgDlg::CMsgDlg(QWidget* owner, MsgKind kind, const QString& text, bool singleKey, bool modifierBoxes)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), m_kind(kind), m_modifierBoxes(modifierBoxes),
-      m_text(text), m_drag(new Drag) {
+    : SkinnedDialog(owner), m_kind(kind), m_modifierBoxes(modifierBoxes),
+      m_text(text) {
     setWindowTitle(kMsgTopWindowText);
     setObjectName(kMsgTopWindowText);
     setFont(UiFont());
     m_title = TextOr("tc_tips", "Tips");
     if (kind == KindKeyCapture) m_capture = std::make_unique<vorla::KeyCapture>(singleKey, modifierBoxes);
-    m_background = LoadSkinImage(SkinPath("msg_nr.png"));
-    if (!m_background.isNull()) Build();
+    SetBackground(LoadSkinImage(SkinPath("msg_nr.png")));
+    if (Ready()) Build();
 }
 
 CMsgDlg::~CMsgDlg() = default;
 
 void CMsgDlg::Build() {
-    const int w = m_background.width(), h = m_background.height();
-    setFixedSize(w, h);
-    // Rounded or shaped frames: the window keeps only the picture's pixels.
-    if (m_background.hasAlphaChannel()) setMask(OpaqueRegion(m_background));
-    if (QWidget* owner = parentWidget()) {
-        const QRect o = owner->window()->frameGeometry();
-        move(o.center() - QPoint(w / 2, h / 2));
-    } else if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        move(s->availableGeometry().center() - QPoint(w / 2, h / 2));
-    }
+    const int w = width(), h = height();
     if (m_kind == KindMessage) m_icon = LoadSkinImage(SkinPath("msgico.png"));
 
     const UiTheme& t = Theme();
     m_close = NewSmallPngButton(this, "exit_nr.png", "exit_ov.png", "exit_ov.png", RectLTRB(w - 42, 10, w - 22, 32),
-                                &m_background);
+                                &Background());
     if (m_close) connect(m_close, &QAbstractButton::clicked, this, &CMsgDlg::OnCancel);
 
     const QRect right = RectLTRB(w - 129, h - 47, w - 99, h - 15);
     const QRect okRect = m_kind == KindQuestion ? RectLTRB(w - 248, h - 47, w - 149, h - 15) : right;
-    m_ok = NewSmallPngButton(this, "btn_nr.png", "btn_ov.png", "btn_ov.png", okRect, &m_background, nullptr,
+    m_ok = NewSmallPngButton(this, "btn_nr.png", "btn_ov.png", "btn_ov.png", okRect, &Background(), nullptr,
                              TextOr("tc_ok", "OK"));
     if (m_ok) {
         m_ok->SetTextColors(t.msgBtnTxtNr, t.msgBtnTxtOv, t.msgBtnTxtDn);
         connect(m_ok, &QAbstractButton::clicked, this, &CMsgDlg::OnOk);
     }
     if (m_kind == KindQuestion) {
-        m_cancel = NewSmallPngButton(this, "btn_nr.png", "btn_ov.png", "btn_ov.png", right, &m_background, nullptr,
+        m_cancel = NewSmallPngButton(this, "btn_nr.png", "btn_ov.png", "btn_ov.png", right, &Background(), nullptr,
                                      TextOr("tc_cancel", "Cancel"));
         if (m_cancel) {
             m_cancel->SetTextColors(t.msgBtnTxtNr, t.msgBtnTxtOv, t.msgBtnTxtDn);
@@ -112,7 +98,7 @@ void CMsgDlg::Build() {
         for (int i = 0; i < 4; ++i) {
             const QPoint at(left + 67 * i, top);
             m_boxes[i] = NewPngButtonFromPaths(this, SkinPath("Check_nr.png"), SkinPath("Check_nr.png"),
-                                               SkinPath("Check_dn.png"), at, &m_background);
+                                               SkinPath("Check_dn.png"), at, &Background());
             if (m_boxes[i]) {
                 m_boxes[i]->resize(17, 17);
                 m_boxes[i]->SetAutoToggle(true);
@@ -136,7 +122,7 @@ QRect CMsgDlg::TextRect() const {
 
 void CMsgDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!m_background.isNull()) p.drawImage(rect(), m_background);
+    if (Ready()) p.drawImage(rect(), Background());
     p.setFont(font());
     p.setPen(Theme().txt);
     p.drawText(RectLTRB(12, 9, 112, 29), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);
@@ -191,12 +177,8 @@ void CMsgDlg::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Enter:
         OnOk();
         return;
-    case Qt::Key_Escape:
-    case Qt::Key_Space:
-    case Qt::Key_F1:
-        return; // swallowed: they neither close nor click anything
     default:
-        QDialog::keyPressEvent(e);
+        SkinnedDialog::keyPressEvent(e); // Escape, Space and F1 are swallowed
     }
 }
 
@@ -224,15 +206,6 @@ bool CMsgDlg::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
-void CMsgDlg::mousePressEvent(QMouseEvent* e) {
-    if (!m_drag->drag.Press(this, e)) QDialog::mousePressEvent(e);
-}
-void CMsgDlg::mouseMoveEvent(QMouseEvent* e) {
-    if (!m_drag->drag.Move(this, e)) QDialog::mouseMoveEvent(e);
-}
-void CMsgDlg::mouseReleaseEvent(QMouseEvent* e) {
-    if (!m_drag->drag.Release(e)) QDialog::mouseReleaseEvent(e);
-}
 
 // ---------------------------------------------------------------------------
 

@@ -5,6 +5,8 @@
 
 #include "buttons/KeyCapture.h"
 
+#include "ui/dialogs/SkinnedDialog.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -19,7 +21,7 @@ class CPngBtn;
 
 constexpr const char* kMsgTopWindowText = "VorlaMsgTopWindow";
 
-class CMsgDlg : public QDialog {
+class CMsgDlg : public SkinnedDialog {
     Q_OBJECT
 public:
     enum MsgKind { KindMessage = 1, KindText = 2, KindNumber = 3, KindKeyCapture = 4, KindQuestion = 5 };
@@ -32,7 +34,6 @@ public:
     int exec() override;
 
     // The dialog's controls are made; false when the background is missing.
-    bool Ready() const { return !m_background.isNull(); }
 
     QString TextResult() const { return m_textResult; }
     int NumberResult() const { return m_numberResult; }
@@ -67,9 +68,6 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void Build();
@@ -79,7 +77,7 @@ private:
     bool m_modifierBoxes = false;
     QString m_text;
     QString m_title;
-    QImage m_background, m_icon;
+    QImage m_icon;
     CPngBtn* m_ok = nullptr;
     CPngBtn* m_cancel = nullptr;
     CPngBtn* m_close = nullptr;
@@ -89,8 +87,6 @@ private:
     QString m_textResult;
     int m_numberResult = 0;
     uint32_t m_captureResult = 0;
-    struct Drag;
-    std::unique_ptr<Drag> m_drag;
 };
 
 // Closes every open window carrying the text "VorlaMsgTopWindow" as cancelled.

@@ -6,10 +6,12 @@
 #include "config/SensorCatalogue.h"
 #include "config/SensorCfg.h"
 #include "device/DeviceState.h"
-#include "performance/ColorDlg.h"
+#include "ui/controls/ColorSwatch.h"
 #include "performance/LightingModes.h"
+#include "performance/LightingSections.h"
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
+#include "ui/ControlMessages.h"
 #include "ui/SkinImage.h"
 #include "ui/UiTheme.h"
 #include "ui/controls/MenuEx.h"
@@ -31,6 +33,23 @@ VORLA_END_MESSAGE_MAP()
 namespace {
 
 constexpr int kMenuItemHeight = 20;
+
+// Which parameter box shows which value of the lighting controls.
+struct BoxField {
+    int box;
+    int LightingControls::*field;
+};
+constexpr BoxField kBoxFields[] = {
+    {CAdvDlg::kBoxFixedParam, &LightingControls::fixedParam},
+    {CAdvDlg::kBoxBreatheParam, &LightingControls::breatheParam},
+    {CAdvDlg::kBoxNeonRate, &LightingControls::neonRate},
+    {CAdvDlg::kBoxNeonParam, &LightingControls::neonParam},
+    {CAdvDlg::kBoxNeonColour, &LightingControls::neonColour},
+    {CAdvDlg::kBoxNeonLight, &LightingControls::neonLight},
+    {CAdvDlg::kBoxFixedEffectParam, &LightingControls::effectParam},
+    {CAdvDlg::kBoxFixedEffectColour, &LightingControls::effectColour},
+    {CAdvDlg::kBoxFixedEffectLight, &LightingControls::effectLight},
+};
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
@@ -85,7 +104,7 @@ void CAdvDlg::BuildDpiRows() {
         row.enable = NewSmallPngButton3(this, "check_nr.png", "check_ov.png", "check_dn.png",
                                         QPoint(r.left() - 85, r.top() + 9), bg, nullptr, nullptr, CPngBtn::Toggle);
         if (row.enable) connect(row.enable, &CPngBtn::clicked, this, [this, i] { OnEnableClicked(i); });
-        row.swatch = new CColorDlg(this);
+        row.swatch = new CColorSwatch(this);
         row.swatch->setGeometry(r.left() - 50, r.top() + 8, 20, 20);
         row.swatch->SetIndex(i);
         row.swatch->SetFreeChoice(c.DpiRGB);
@@ -222,8 +241,8 @@ void CAdvDlg::UpdateDisplays(int row, int thumb) {
 }
 
 LRESULT CAdvDlg::OnSliderMove(WPARAM wParam, LPARAM lParam) {
-    const int row = int(lParam & 0xFFFF) - kFirstSliderId;
-    const int thumb = int((lParam >> 16) & 0xFFFF) == 1 ? 1 : 2;
+    const ThumbMessage m = ThumbMessage::From(lParam);
+    const int row = m.barId - kFirstSliderId, thumb = m.thumb;
     if (row < 0 || row >= kDpiLevelCount || !m_rows[row].slider) return 0;
     // While dragging the thumb may not yet sit on the value it reports.
     const QString text = QString::number(int(wParam));
@@ -238,9 +257,10 @@ LRESULT CAdvDlg::OnSliderMove(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CAdvDlg::OnSliderSet(WPARAM, LPARAM lParam) {
-    const int row = int(lParam & 0xFFFF) - kFirstSliderId;
+    const ThumbMessage m = ThumbMessage::From(lParam);
+    const int row = m.barId - kFirstSliderId;
     if (row < 0 || row >= kDpiLevelCount) return 0;
-    UpdateDisplays(row, int((lParam >> 16) & 0xFFFF) == 1 ? 1 : 2);
+    UpdateDisplays(row, m.thumb);
     GetUI();
     return 0;
 }
@@ -436,24 +456,7 @@ void CAdvDlg::SelectSection(int section) {
 
 void CAdvDlg::OnRadioClicked(int section) {
     if (section < 0 || section > 3) return;
-    SelectSection(section);
-    switch (section) {
-    case 0: SetBox(kBoxFixedParam, 0, 9); break;
-    case 1: SetBox(kBoxBreatheParam, 0, 1); break;
-    case 2:
-        SetBox(kBoxNeonRate, 0, 1);
-        SetBox(kBoxNeonParam, 0, 3);
-        SetBox(kBoxNeonColour, kLedColourMode, 1);
-        SetLightBox(kBoxNeonLight, 1);
-        SetBox(kBoxNeonLight, kLedSeconds4to8, 1);
-        break;
-    default:
-        SetBox(kBoxFixedEffectParam, 0, 2);
-        SetBox(kBoxFixedEffectColour, kLedColourMode2, 1);
-        SetLightBox(kBoxFixedEffectLight, 1);
-        SetBox(kBoxFixedEffectLight, kLedSeconds4to8, 1);
-        break;
-    }
+    ShowLighting(ChooseSection(LightingFromBoxes(), section));
     GetUI();
 }
 
@@ -481,108 +484,48 @@ void CAdvDlg::OnBoxClicked(int boxId) {
         kind = ParamKindOfColourMode(BoxCode(boxId == kBoxNeonLight ? kBoxNeonColour : kBoxFixedEffectColour));
     std::vector<MenuExItem> items;
     for (size_t pos = 0; pos < codes.size(); ++pos)
-        items.push_back(MenuExItem{kMenuTopLevel, uint32_t(pos << 8 | codes[pos]), LedParamText(kind, codes[pos])});
+        items.push_back(MenuExItem{kMenuTopLevel, uint32_t(ValueMenuItem{int(pos), codes[pos]}.Pack()),
+                                  LedParamText(kind, codes[pos])});
     const UiTheme& t = Theme();
     const QPoint corner = mapToGlobal(b->btn->geometry().bottomLeft() + QPoint(0, 1));
     CreateMenuEx(Hwnd(), kMenuItemHeight, b->btn->width() - 3, corner, t.menuTxtNr, t.menuTxtOv, t.menuTxtDn,
-                 MenuImagePaths(), uint32_t(kind | boxId << 8), QColor(50, 50, 50), items.data(), int(items.size()));
+                 MenuImagePaths(), ValueMenuTag{boxId, kind}.Pack(), QColor(50, 50, 50), items.data(), int(items.size()));
 }
 
 LRESULT CAdvDlg::OnMenuCommand(WPARAM wParam, LPARAM lParam) {
     DestroyMenuEx();
-    const int code = int(wParam & 0xFF);
-    const int kind = int(lParam & 0xFF);
-    const int boxId = int((lParam >> 8) & 0xFF);
+    const int code = ValueMenuItem::From(wParam).code;
+    const ValueMenuTag tag = ValueMenuTag::From(lParam);
+    const int kind = tag.kind, boxId = tag.box;
     if (!FindBox(boxId)) return 0;
     SetBox(boxId, kind, code);
     if (boxId == kBoxNeonColour || boxId == kBoxFixedEffectColour) {
         const int light = boxId == kBoxNeonColour ? kBoxNeonLight : kBoxFixedEffectLight;
         const int lightKind = ParamKindOfColourMode(code);
         SetLightBox(light, code);
-        SetBox(light, lightKind, lightKind == kLedPercent ? 9 : lightKind == kLedHalfTo7_5 ? 4 : 1);
+        SetBox(light, lightKind, DefaultLightCode(code));
     }
     GetUI();
     return 0;
 }
 
-void CAdvDlg::SetLightingUI() {
-    for (LedBox& b : m_boxes) SetBox(b.id, 0, 0);
-    const ProfileFile& p = *m_profile;
-    auto showLight = [&](int colourBox, int lightBox) {
-        const int mode = ColourModeOfNormal(p.nrRGB.Mode, p.nrRGB.LoopColo);
-        if (mode == 0) return;
-        SetBox(colourBox, 0, mode);
-        SetLightBox(lightBox, mode);
-        SetBox(lightBox, 0, p.nrRGB.Parameter);
-    };
-    switch (p.swRGB.Mode) {
-    case 1:
-    case 2:
-        if (p.nrRGB.Mode == 8) {
-            SelectSection(0);
-            SetBox(kBoxFixedParam, 0, p.nrRGB.Parameter);
-        } else if (p.nrRGB.Mode == 2) {
-            SelectSection(1);
-            SetBox(kBoxBreatheParam, 0, p.nrRGB.Parameter);
-        } else {
-            SelectSection(-1);
-        }
-        break;
-    case 4:
-        SelectSection(2);
-        SetBox(kBoxNeonRate, 0, p.swRGB.Parameter1);
-        SetBox(kBoxNeonParam, 0, p.swRGB.Parameter2);
-        showLight(kBoxNeonColour, kBoxNeonLight);
-        break;
-    case 8:
-        SelectSection(3);
-        SetBox(kBoxFixedEffectParam, 0, p.swRGB.Parameter1);
-        showLight(kBoxFixedEffectColour, kBoxFixedEffectLight);
-        break;
-    default: SelectSection(-1); break;
-    }
+LightingControls CAdvDlg::LightingFromBoxes() const {
+    LightingControls c;
+    c.section = SelectedSection();
+    for (const BoxField& f : kBoxFields) c.*f.field = BoxCode(f.box);
+    return c;
 }
 
-void CAdvDlg::GetLightingUI() {
-    ProfileFile& p = *m_profile;
-    const AppConfig& c = Config();
-    p.nrRGB.LoopColo = 2;
-    auto switchGroup = [&] {
-        if (c.SwEffect != 0) p.swRGB = SwitchLighting{c.SwEffect, c.SwParam, c.SwParam};
-        else p.swRGB = SwitchLighting{2, 0, 0};
-    };
-    auto light = [&](int colourBox, int lightBox, const char* invalid) {
-        unsigned mode = 0, loop = 0;
-        if (ColourModeToNormal(BoxCode(colourBox), mode, loop)) {
-            p.nrRGB.Mode = uint16_t(mode);
-            p.nrRGB.LoopColo = uint8_t(loop);
-        } else {
-            LogPrint("%s", invalid);
-        }
-        p.nrRGB.Parameter = uint8_t(BoxCode(lightBox));
-    };
-    switch (SelectedSection()) {
-    case 0:
-        p.nrRGB.Mode = 8;
-        p.nrRGB.Parameter = uint8_t(BoxCode(kBoxFixedParam));
-        switchGroup();
-        break;
-    case 1:
-        p.nrRGB.Mode = 2;
-        p.nrRGB.Parameter = uint8_t(BoxCode(kBoxBreatheParam));
-        switchGroup();
-        break;
-    case 2:
-        light(kBoxNeonColour, kBoxNeonLight, "CAdvDlg::GetUI Get Invalid Led Mode");
-        p.swRGB = SwitchLighting{4, uint8_t(BoxCode(kBoxNeonRate)), uint8_t(BoxCode(kBoxNeonParam))};
-        break;
-    case 3:
-        light(kBoxFixedEffectColour, kBoxFixedEffectLight, "CAdvDlg::GetUI Get Invalid Led Mode.");
-        p.swRGB = SwitchLighting{8, uint8_t(BoxCode(kBoxFixedEffectParam)), 0};
-        break;
-    default: break;
-    }
+void CAdvDlg::ShowLighting(const LightingControls& c) {
+    SelectSection(c.section);
+    SetLightBox(kBoxNeonLight, c.neonColour);
+    SetLightBox(kBoxFixedEffectLight, c.effectColour);
+    for (const BoxField& f : kBoxFields) SetBox(f.box, 0, c.*f.field);
 }
+
+void CAdvDlg::SetLightingUI() { ShowLighting(LightingFromProfile(*m_profile)); }
+
+void CAdvDlg::GetLightingUI() { LightingToProfile(LightingFromBoxes(), Config(), *m_profile); }
 
 // ---------------------------------------------------------------------------
 // Drawing

@@ -3,6 +3,7 @@
 // lighting title. Every change is copied at once into the current profile.
 #pragma once
 
+#include "performance/LightingSections.h"
 #include "profile/ProfileRecord.h"
 #include "ui/MessageMap.h"
 #include "ui/main/SkinnedPage.h"
@@ -15,7 +16,7 @@ namespace vorla {
 
 class CPngBtn;
 class CPngHSliderBarEx;
-class CColorDlg;
+class CColorSwatch;
 
 class CAdvDlg : public SkinnedPage, public MessageWindow<CAdvDlg> {
     Q_OBJECT
@@ -61,7 +62,7 @@ public:
     // Controls, for the window's checks.
     CPngHSliderBarEx* Slider(int row) const { return m_rows[row].slider; }
     CPngBtn* EnableBox(int row) const { return m_rows[row].enable; }
-    CColorDlg* Swatch(int row) const { return m_rows[row].swatch; }
+    CColorSwatch* Swatch(int row) const { return m_rows[row].swatch; }
     CPngBtn* XDisplay(int row) const { return m_rows[row].xText; }
     CPngBtn* YDisplay(int row) const { return m_rows[row].yText; }
     CPngBtn* XyToggle() const { return m_xy; }
@@ -88,7 +89,7 @@ private:
     struct Row {
         CPngHSliderBarEx* slider = nullptr;
         CPngBtn* enable = nullptr;
-        CColorDlg* swatch = nullptr;
+        CColorSwatch* swatch = nullptr;
         CPngBtn* xText = nullptr;
         CPngBtn* yText = nullptr;
     };
@@ -114,6 +115,8 @@ private:
     const LedBox* FindBox(int boxId) const;
     void SetBox(int boxId, int kind, int code);
     void SetLightBox(int boxId, int colourMode);
+    LightingControls LightingFromBoxes() const;
+    void ShowLighting(const LightingControls& controls);
     void SetLightingUI();
     void GetLightingUI();
     void DrawText(QPainter& p, const QRect& r, const QString& text, int flags);

@@ -1,29 +1,474 @@
 #include "ui/main/KeyDlg.h"
 
+#include "app/Log.h"
+#include "app/TextTable.h"
+#include "buttons/FunctionCatalogue.h"
+#include "config/AppConfig.h"
+#include "config/DefaultKeyTable.h"
+#include "config/SensorCfg.h"
+#include "device/USBDriver.h"
+#include "resources/SkinFolder.h"
+#include "ui/SkinImage.h"
+#include "ui/UiTheme.h"
+#include "ui/controls/MenuEx.h"
+#include "ui/controls/PngBtn.h"
+#include "ui/controls/PngSlider.h"
+#include "ui/main/KeyMarkDlg.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimerEvent>
+
 namespace vorla {
 
+VORLA_BEGIN_MESSAGE_MAP(CKeyDlg)
+    VORLA_ON_MESSAGE(WM_MENU_COMMAND, OnMenuCommand)
+    VORLA_ON_MESSAGE(WM_SLIDERBAR_MOVE, OnSliderMove)
+    VORLA_ON_MESSAGE(WM_SLIDERBAR_SET, OnSliderSet)
+VORLA_END_MESSAGE_MAP()
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+const std::vector<int> kSpeedValues{1, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20};
+const std::vector<int> kDoubleClickValues{830, 760, 690, 620, 550, 480, 410, 340, 270, 200};
+constexpr int kWheelSteps = 10;
+const QColor kMaskedText(0x64, 0x64, 0x64);
+const QColor kMenuBackground(0x32, 0x32, 0x32);
+
+// Bar number (1..5) of a slider id; 0 for others.
+int BarNumber(int id) {
+    switch (id) {
+    case CKeyDlg::kSpeedBar: return 1;
+    case CKeyDlg::kWheelBar: return 2;
+    case CKeyDlg::kDoubleClickBar: return 3;
+    case CKeyDlg::kRateBar: return 4;
+    case CKeyDlg::kSilentBar: return 5;
+    default: return 0;
+    }
+}
+
+QRect LabelRect(int button) {
+    const int32_t* r = DefaultKeyTable()[0][button].rcLabel;
+    return RectLTRB(r[0], r[1], r[2], r[3]);
+}
+
+// The silent-level values: the 4-bit fields of Jingmo at bits 8..23, in order,
+// up to the first field that is 15.
+std::vector<int> SilentValues(uint32_t jingmo) {
+    std::vector<int> values;
+    for (int shift = 8; shift <= 20; shift += 4) {
+        const int field = int((jingmo >> shift) & 0xF);
+        if (field == 15) break;
+        values.push_back(field);
+    }
+    return values;
+}
+
+// A text beside a radio or check box: 5 to 220 pixels right of it, 15 high,
+// centred on it.
+QRect BesideBox(const QRect& box) {
+    const int mid = box.center().y();
+    return RectLTRB(box.right() + 1 + 5, mid - 7, box.right() + 1 + 220, mid + 8);
+}
+
+} // namespace
+
 CKeyDlg::CKeyDlg(QWidget* parent, const QImage& mainBackground, const QRect& area)
-    : SkinnedPage(parent, kPicture, &mainBackground, area) {}
+    : SkinnedPage(parent, kPicture, &mainBackground, area), MessageWindow<CKeyDlg>(this) {
+    Build();
+}
+
+CKeyDlg::~CKeyDlg() { m_hover.stop(); }
+
+CPngSliderBar* CKeyDlg::Bar(int id) const {
+    const int n = BarNumber(id);
+    return n ? m_bars[size_t(n - 1)] : nullptr;
+}
+
+CPngSliderBar* CKeyDlg::NewBar(int number, int id, int steps) {
+    const Point& p = Config().ptKeyBar[number - 1];
+    CPngSliderBar* bar = NewSmallPngSliderBar(this, QPoint(p.x, p.y), std::max(steps, 1), id, &Background());
+    if (bar) bar->SetOwner(this);
+    return bar;
+}
+
+void CKeyDlg::SetBarValues(CPngSliderBar* bar, const std::vector<int>& values) {
+    if (!bar || values.empty()) return;
+    bar->Thumb()->SetRange(1, int(values.size()));
+    bar->Thumb()->SetValueTable(values.data(), int(values.size()));
+}
+
+void CKeyDlg::Build() {
+    const AppConfig& c = Config();
+    const QImage* bg = &Background();
+    for (int i = 0; i < kKeyCount; ++i) {
+        CPngBtn* b = NewSmallPngButton3(this, "button_nr.png", "button_ov.png", "button_dn.png", QPoint(0, 0), nullptr);
+        m_keys[size_t(i)] = b;
+        m_numbers[size_t(i)] = LoadSkinImage(SkinPath("number" + std::to_string(i + 1) + ".png"));
+        if (!b) continue;
+        b->setFocusPolicy(Qt::NoFocus);
+        if ((c.KeyMask >> i) & 1) {
+            b->setEnabled(false);
+            b->SetTextColors(kMaskedText, kMaskedText, kMaskedText);
+        }
+        connect(b, &CPngBtn::clicked, this, [this, i] { OnKeyButton(i); });
+    }
+    for (int m = 0; m < kModeCount; ++m) {
+        CPngBtn* r = NewSmallPngButton3(this, "radio_nr.png", "radio_ov.png", "radio_dn.png", QPoint(0, 0), bg,
+                                        nullptr, nullptr, CPngBtn::Toggle);
+        m_modes[size_t(m)] = r;
+        if (!r) continue;
+        if (c.RadioW > 0) r->resize(c.RadioW, c.RadioW);
+        r->setFocusPolicy(Qt::NoFocus);
+        connect(r, &CPngBtn::clicked, this, [this, m] { OnModeSelector(m); });
+    }
+
+    m_bars[0] = NewBar(1, kSpeedBar, int(kSpeedValues.size()));
+    SetBarValues(m_bars[0], kSpeedValues);
+    m_bars[1] = NewBar(2, kWheelBar, kWheelSteps);
+    m_bars[2] = NewBar(3, kDoubleClickBar, int(kDoubleClickValues.size()));
+    SetBarValues(m_bars[2], kDoubleClickValues);
+    m_bars[3] = NewBar(4, kRateBar, 1);
+    if (c.Jingmo != 0) {
+        m_silentValues = SilentValues(uint32_t(c.Jingmo));
+        m_bars[4] = NewBar(5, kSilentBar, int(m_silentValues.size()));
+        SetBarValues(m_bars[4], m_silentValues);
+    }
+    for (int i = 0; i < 2; ++i) {
+        CPngSliderBar* bar = m_bars[size_t(i)];
+        const QPoint at = bar ? QPoint(bar->x() + 5, bar->geometry().bottom() + 1 + 10)
+                              : QPoint(c.ptKeyBar[i].x + 5, c.ptKeyBar[i].y + 28);
+        CPngBtn* box = NewSmallPngButton3(this, "check_nr.png", "check_ov.png", "check_dn.png", at, bg, nullptr,
+                                          nullptr, CPngBtn::Toggle);
+        m_checks[size_t(i)] = box;
+        if (!box) continue;
+        if (c.CheckW > 0) box->resize(c.CheckW, c.CheckW);
+        box->setFocusPolicy(Qt::NoFocus);
+        connect(box, &CPngBtn::clicked, this, [this, i] { OnCheckBox(i); });
+    }
+    if (m_bars[0]) m_bars[0]->SetPosition(2, false);
+    if (m_bars[1]) m_bars[1]->SetPosition(3, false);
+    if (m_bars[2]) m_bars[2]->SetPosition(830, false);
+
+    m_marks = new CKeyMarkDlg(this, Background(), QPoint(c.ptMark.x, c.ptMark.y));
+    if (!m_marks->Ready()) {
+        delete m_marks;
+        m_marks = nullptr;
+    } else {
+        m_hover.start(kHoverMs, this);
+    }
+    ApplySensorLayout();
+}
+
+// ---------------------------------------------------------------------------
+// Layout and values
+
+std::vector<int> CKeyDlg::RateValues() const {
+    std::vector<int> rates;
+    if (const SensorCfg* s = pSensorCfg())
+        for (uint32_t r : s->Rates) {
+            if (r == 0) break;
+            rates.push_back(int(r));
+        }
+    return rates;
+}
 
 void CKeyDlg::ApplySensorLayout() {
+    BuildDefaultKeyTable();
+    LoadCatalogueFromConfig();
+    const SensorCfg* s = pSensorCfg();
+    const int buttons = s ? s->nKeyCount : 0;
+    for (int i = 0; i < kKeyCount; ++i) {
+        CPngBtn* b = m_keys[size_t(i)];
+        if (!b) continue;
+        const QRect r = LabelRect(i);
+        b->setGeometry(r.isEmpty() ? QRect(r.topLeft(), b->size()) : r);
+        b->SetBackground(BackgroundPiece(Background(), b->geometry()));
+        b->setVisible(i < buttons);
+    }
+    PlaceModeSelectors();
+    if (CPngSliderBar* rate = m_bars[3]) {
+        const std::vector<int> rates = RateValues();
+        SetBarValues(rate, rates);
+        if (!rates.empty()) rate->SetPosition(rates.front(), false);
+    }
+    UpdateRateBarVisibility();
+    if (m_marks) m_marks->PlaceMarks();
     PageFromProfile(m_profile);
     update();
 }
 
+void CKeyDlg::PlaceModeSelectors() {
+    const SensorCfg* s = pSensorCfg();
+    const int modes = s ? s->nModeCount : 1;
+    const QRect key0 = LabelRect(0);
+    QPoint at(key0.left() - 52, key0.top() - 46);
+    for (int m = 0; m < kModeCount; ++m) {
+        CPngBtn* r = m_modes[size_t(m)];
+        if (!r) continue;
+        r->move(at);
+        r->SetBackground(BackgroundPiece(Background(), r->geometry()));
+        r->setVisible(modes >= 2 && m < modes);
+        at.setX(r->geometry().right() + 1 + (modes == 2 ? 90 : 67));
+    }
+}
+
+void CKeyDlg::UpdateRateBarVisibility() {
+    CPngSliderBar* rate = m_bars[3];
+    if (!rate) return;
+    const AppConfig& c = Config();
+    rate->setVisible(c.ShowUsbRate != 0 && !(c.FW15 && m_mode == 1) && !RateValues().empty());
+    update();
+}
+
+void CKeyDlg::ShowLabels() {
+    const bool tips = Config().BtnTips != 0;
+    for (int i = 0; i < kKeyCount; ++i) {
+        CPngBtn* b = m_keys[size_t(i)];
+        if (!b) continue;
+        const QString text = m_profile ? Q(AssignmentText(m_profile->Keys[m_mode][i])) : QString();
+        b->SetText(text);
+        if (tips) b->SetTooltip(text);
+    }
+}
+
 void CKeyDlg::PageFromProfile(ProfileFile* profile) {
     m_profile = profile;
-    if (m_profile) SelectMode(m_profile->nMode);
+    if (!m_profile) {
+        ShowLabels();
+        update();
+        return;
+    }
+    SelectMode(m_profile->nMode, false);
+    const int32_t* sm = m_profile->SystemMouse;
+    if (m_bars[0]) m_bars[0]->SetPosition(sm[kPointerSpeed], false);
+    if (m_bars[2]) m_bars[2]->SetPosition(sm[kDoubleClickTime], false);
+    if (m_checks[0]) m_checks[0]->SetChecked(sm[kEnhancePrecision] != 0);
+    const bool pagePerNotch = sm[kWheelLines] == -1;
+    if (m_bars[1]) {
+        const int lines = pagePerNotch ? 3 : sm[kWheelLines];
+        if (lines >= 1 && lines <= kWheelSteps) m_bars[1]->SetPosition(lines, false);
+    }
+    if (m_checks[1]) m_checks[1]->SetChecked(pagePerNotch);
+    if (m_bars[4] && Config().Jingmo != 0) m_bars[4]->SetPosition(m_profile->nSilentLevel, false);
+    update();
 }
 
 void CKeyDlg::PageToProfile() {
-    if (m_profile) m_profile->nMode = m_mode;
+    if (!m_profile) return;
+    ProfileFile& p = *m_profile;
+    p.nMode = m_mode;
+    if (m_bars[3]) p.ReportRate[m_mode] = uint32_t(m_bars[3]->Value());
+    if (m_checks[0]) p.SystemMouse[kEnhancePrecision] = m_checks[0]->Checked() ? 1 : 0;
+    if (m_bars[0]) p.SystemMouse[kPointerSpeed] = m_bars[0]->Value();
+    if (m_bars[2]) p.SystemMouse[kDoubleClickTime] = m_bars[2]->Value();
+    if (m_bars[1]) p.SystemMouse[kWheelLines] = m_checks[1] && m_checks[1]->Checked() ? -1 : m_bars[1]->Thumb()->Step();
+    if (m_bars[4] && Config().Jingmo != 0) p.nSilentLevel = int16_t(m_bars[4]->Value());
 }
 
-void CKeyDlg::SelectMode(int mode) {
+void CKeyDlg::SelectMode(int mode, bool send) {
     if (mode < 0 || mode >= kModeCount) mode = 0;
+    for (int m = 0; m < kModeCount; ++m)
+        if (m_modes[size_t(m)]) m_modes[size_t(m)]->SetChecked(m == mode);
     m_mode = mode;
-    if (m_profile) m_profile->nMode = mode;
+    const AppConfig& c = Config();
+    if (m_profile) {
+        m_profile->nMode = mode;
+        if (m_bars[3]) m_bars[3]->SetPosition(int(m_profile->ReportRate[mode]), false);
+        RepairAssignments(*m_profile, mode);
+    }
+    ShowLabels();
+    UpdateRateBarVisibility();
+    if (send && m_profile && (c.ZQ5730 != 0 || c.FW15)) {
+        ProfileFile& p = *m_profile;
+        if (c.FW15) p.ReportRate[1] = 0x250;
+        const bool sent =
+            m_driver && m_driver->SetMode(mode + 1, nullptr, p.ReportRate[0], p.ReportRate[1], p.ReportRate[2], false);
+        if (!sent) LogPrint("SetMode err=0x%x", unsigned(m_driver ? m_driver->LastError() : 0));
+    }
     update();
+}
+
+void CKeyDlg::ResetDeletedMacroKeys() {
+    if (m_profile && vorla::ResetDeletedMacroKeys(*m_profile)) PageFromProfile(m_profile);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+QPoint CKeyDlg::MenuCorner(int button) const {
+    const CPngBtn* b = KeyButton(button);
+    if (!b) return QPoint();
+    const int height = kMenuItemHeight * CountFunctionMenu(m_profile);
+    const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+    const QScreen* screen = b->screen() ? b->screen() : QGuiApplication::primaryScreen();
+    const int screenBottom = screen ? screen->availableGeometry().bottom() + 1 : 1 << 30;
+    if (r.bottom() + 1 + height > screenBottom) return QPoint(r.left(), r.top() - height);
+    return QPoint(r.left(), r.bottom() + 1);
+}
+
+void CKeyDlg::OnKeyButton(int button) {
+    DestroyMenuEx();
+    CPngBtn* b = KeyButton(button);
+    if (!b || !MenuExLoaded()) return;
+    const std::vector<MenuExItem> items = BuildFunctionMenu(m_profile);
+    const UiTheme& t = Theme();
+    CreateMenuEx(Hwnd(), kMenuItemHeight, b->width() - 4, MenuCorner(button), t.menuTxtNr, t.menuTxtOv, t.menuTxtDn,
+                 MenuImagePaths(), uint32_t(button), kMenuBackground, items.data(), int(items.size()));
+}
+
+LRESULT CKeyDlg::OnMenuCommand(WPARAM wParam, LPARAM lParam) {
+    DestroyMenuEx();
+    if (!m_dialogs) return 0;
+    const StoreResult r = SelectionToAssignment(Hwnd(), m_profile, uint32_t(wParam), int(lParam), *m_dialogs);
+    if (r == StoreResult::Stored) ShowLabels();
+    PageToProfile();
+    update();
+    return 0;
+}
+
+void CKeyDlg::OnModeSelector(int mode) {
+    DestroyMenuEx();
+    SelectMode(mode, true);
+    PageToProfile();
+}
+
+void CKeyDlg::OnCheckBox(int) {
+    DestroyMenuEx();
+    update();
+    PageToProfile();
+}
+
+LRESULT CKeyDlg::OnSliderMove(WPARAM, LPARAM lParam) {
+    const int id = int(lParam);
+    if (id == kRateBar || id == kSpeedBar || id == kWheelBar || id == kSilentBar) update();
+    return 0;
+}
+
+LRESULT CKeyDlg::OnSliderSet(WPARAM, LPARAM lParam) {
+    const int id = int(lParam);
+    if (id != kRateBar && id != kSpeedBar && id != kWheelBar && id != kSilentBar) return 0;
+    update();
+    PageToProfile();
+    return 0;
+}
+
+void CKeyDlg::HoverTick() {
+    if (!m_marks) return;
+    const SensorCfg* s = pSensorCfg();
+    const int buttons = s ? std::min(int(s->nKeyCount), int(kKeyCount)) : 0;
+    const QPoint cursor = QCursor::pos();
+    for (int i = 0; i < buttons; ++i) {
+        const CPngBtn* b = m_keys[size_t(i)];
+        if (b && b->isVisible() && QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).contains(cursor)) {
+            m_marks->Light(i);
+            return;
+        }
+    }
+    m_marks->Light(-1);
+}
+
+void CKeyDlg::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == m_hover.timerId()) HoverTick();
+    else SkinnedPage::timerEvent(e);
+}
+
+void CKeyDlg::mousePressEvent(QMouseEvent* e) {
+    DestroyMenuEx();
+    e->ignore(); // the main window drags itself
+}
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+QString CKeyDlg::ValueText(int barId) const {
+    const CPngSliderBar* bar = Bar(barId);
+    if (!bar || barId == kDoubleClickBar) return QString();
+    const int value = barId == kWheelBar ? bar->Thumb()->Step() : bar->Value();
+    if (barId == kRateBar) return QString::asprintf("%x %s", unsigned(value), Text("tc_hz").c_str());
+    return QString::number(value);
+}
+
+void CKeyDlg::paintEvent(QPaintEvent* e) {
+    SkinnedPage::paintEvent(e);
+    QPainter p(this);
+    const AppConfig& c = Config();
+    const UiTheme& t = Theme();
+    p.setFont(font());
+    p.setPen(t.txt);
+    const int line = Qt::TextSingleLine | Qt::AlignVCenter;
+    auto frame = [&](const QRect& r) {
+        if (!t.uiDebug) return;
+        p.save();
+        p.setPen(DebugFrameColor());
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        p.restore();
+    };
+
+    // The page titles.
+    const int titleAlign = c.TitleAlign == 0 ? Qt::AlignHCenter : Qt::AlignLeft;
+    const char* titles[2] = {"tc_msg20", "tc_msg21"};
+    for (int i = 0; i < 2; ++i) {
+        const Rect& r = c.rcTitle[i];
+        const QRect rect = RectLTRB(r.left, r.top, r.right, r.bottom);
+        p.drawText(rect, line | titleAlign, p.fontMetrics().elidedText(Q(Text(titles[i])), Qt::ElideRight, rect.width()));
+        frame(rect);
+    }
+
+    // The button numbers, 40 pixels left of and 3 below each visible button.
+    for (int i = 0; i < kKeyCount; ++i) {
+        const CPngBtn* b = m_keys[size_t(i)];
+        if (b && b->isVisible() && !m_numbers[size_t(i)].isNull())
+            p.drawImage(b->geometry().topLeft() + QPoint(-40, 3), m_numbers[size_t(i)]);
+    }
+
+    // The mode selectors' texts.
+    const char* modeTexts[3] = {"tc_mode1", "tc_mode2", "tc_mode3"};
+    if (c.FW15) {
+        modeTexts[0] = "tc_chiji17";
+        modeTexts[1] = "tc_chiji19";
+        modeTexts[2] = nullptr;
+    }
+    for (int m = 0; m < kModeCount; ++m) {
+        const CPngBtn* r = m_modes[size_t(m)];
+        if (!r || !r->isVisible() || !modeTexts[m]) continue;
+        p.drawText(BesideBox(r->geometry()), line | Qt::AlignLeft, Q(Text(modeTexts[m])));
+    }
+
+    // The check boxes' texts.
+    const char* checkTexts[2] = {"tc_adv_str5", "tc_adv_str4"};
+    for (int i = 0; i < 2; ++i) {
+        const CPngBtn* box = m_checks[size_t(i)];
+        if (box && box->isVisible()) p.drawText(BesideBox(box->geometry()), line | Qt::AlignLeft, Q(Text(checkTexts[i])));
+    }
+
+    // Above each bar its title; below it its value (bar 3: its two end texts).
+    const char* barTitles[5] = {"tc_adv_str2", "tc_adv_str3", "tc_adv_str1", "tc_adv_str6", "tc_adv_str24"};
+    const int barIds[5] = {kSpeedBar, kWheelBar, kDoubleClickBar, kRateBar, kSilentBar};
+    for (int n = 0; n < 5; ++n) {
+        const CPngSliderBar* bar = m_bars[size_t(n)];
+        if (!bar || !bar->isVisible()) continue;
+        const QRect g = bar->geometry();
+        const int right = g.right() + 1, bottom = g.bottom() + 1;
+        const QRect title = RectLTRB(g.left(), g.top() - 28, g.left() + 220, g.top() - 8);
+        p.drawText(title, line | Qt::AlignLeft, Q(Text(barTitles[n])));
+        frame(title);
+        if (barIds[n] == kDoubleClickBar) {
+            p.drawText(RectLTRB(g.left() + 3, bottom + 4, g.left() + 70, bottom + 22), line | Qt::AlignLeft,
+                       Q(Text("tc_msg37")));
+            p.drawText(RectLTRB(right - 70, bottom + 4, right - 3, bottom + 22), line | Qt::AlignRight,
+                       Q(Text("tc_msg38")));
+        } else {
+            p.drawText(RectLTRB(right - 80, bottom + 5, right - 5, bottom + 25), line | Qt::AlignRight,
+                       ValueText(barIds[n]));
+        }
+    }
 }
 
 } // namespace vorla

@@ -1,35 +1,116 @@
-// The button assignment page: what each mouse button does in each mode,
-// the report rate and the desktop mouse settings of the profile. The page
-// frame: its background, the profile it shows and the mode it shows it in.
+// The button assignment page: the ten buttons of the mouse in the current
+// mode, each labelled with its function and opening the function menu; the
+// mode selectors; the report rate of the mode; the desktop mouse settings
+// the profile carries (pointer speed and precision, wheel lines, double-click
+// time); the optional silent level; and the mouse picture whose mark lights
+// for the button under the pointer. The current profile is the truth: the
+// page reads it (PageFromProfile) and writes every change back at once
+// (PageToProfile).
 #pragma once
 
 #include "profile/ProfileRecord.h"
+#include "ui/MessageMap.h"
 #include "ui/main/SkinnedPage.h"
+
+#include <QBasicTimer>
+#include <QString>
+
+#include <array>
+#include <vector>
 
 namespace vorla {
 
-class CKeyDlg : public SkinnedPage {
+class AssignmentDialogs;
+class CKeyMarkDlg;
+class CPngBtn;
+class CPngSliderBar;
+class CUSBDriver;
+
+class CKeyDlg : public SkinnedPage, public MessageWindow<CKeyDlg> {
     Q_OBJECT
+    VORLA_DECLARE_MESSAGE_MAP(CKeyDlg)
 public:
     static constexpr const char* kPicture = "key_nr.png";
+    // Slider ids; the bars by number: 1 pointer speed, 2 wheel lines,
+    // 3 double-click time, 4 report rate, 5 silent level.
+    enum BarId { kRateBar = 128, kSpeedBar = 129, kDoubleClickBar = 130, kWheelBar = 132, kSilentBar = 133 };
+    static constexpr int kHoverTimerId = 202;
+    static constexpr int kHoverMs = 300;
+    static constexpr int kMenuItemHeight = 20;
 
     CKeyDlg(QWidget* parent, const QImage& mainBackground, const QRect& area);
+    ~CKeyDlg() override;
 
-    // Lays the page out for the current sensor, then shows the profile again.
+    // Where mode commands go (null: none are sent) and what opens the
+    // dialogs of the function menu (null: choices that need one do nothing).
+    void SetDevice(CUSBDriver* driver) { m_driver = driver; }
+    void SetAssignmentDialogs(AssignmentDialogs* dialogs) { m_dialogs = dialogs; }
+
+    // Lays the page out for the current sensor (buttons, mode selectors,
+    // report rates, marks), then shows the profile again.
     void ApplySensorLayout();
     // Shows `profile` (null: none) in its own mode.
     void PageFromProfile(ProfileFile* profile);
     // Copies the page into the profile it shows.
     void PageToProfile();
-    // Shows mode `mode` (0..2) of the profile; sends nothing to the mouse.
-    void SelectMode(int mode);
+    // Shows mode `mode` (0..2); with `send`, also tells the mouse when the
+    // product switches modes by command (ZQ5730, or FW 15).
+    void SelectMode(int mode, bool send = false);
+    // After macros were deleted: buttons that used them get their defaults.
+    void ResetDeletedMacroKeys();
 
+    // The user's actions, as the controls report them.
+    void OnKeyButton(int button);
+    void OnModeSelector(int mode);
+    void OnCheckBox(int box);
+    // One tick of the hover timer: lights the mark of the button under the
+    // pointer, or none.
+    void HoverTick();
+
+    LRESULT OnMenuCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSliderMove(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSliderSet(WPARAM wParam, LPARAM lParam);
+
+    // For the window and its checks.
     int Mode() const { return m_mode; }
     ProfileFile* Profile() const { return m_profile; }
+    CPngBtn* KeyButton(int i) const { return i >= 0 && i < kKeyCount ? m_keys[size_t(i)] : nullptr; }
+    CPngBtn* ModeSelector(int m) const { return m >= 0 && m < kModeCount ? m_modes[size_t(m)] : nullptr; }
+    CPngBtn* CheckBox(int i) const { return i == 0 || i == 1 ? m_checks[size_t(i)] : nullptr; }
+    CPngSliderBar* Bar(int id) const;
+    CKeyMarkDlg* MarkPicture() const { return m_marks; }
+    bool HoverTimerRunning() const { return m_hover.isActive(); }
+    // The value text under a bar ("1000 Hz", "6"); empty for bar 3.
+    QString ValueText(int barId) const;
+    // Where the function menu of `button` opens (screen coordinates).
+    QPoint MenuCorner(int button) const;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
 
 private:
+    void Build();
+    CPngSliderBar* NewBar(int number, int id, int steps);
+    void SetBarValues(CPngSliderBar* bar, const std::vector<int>& values);
+    void ShowLabels();
+    void PlaceModeSelectors();
+    std::vector<int> RateValues() const;
+    void UpdateRateBarVisibility();
+
     ProfileFile* m_profile = nullptr;
+    CUSBDriver* m_driver = nullptr;
+    AssignmentDialogs* m_dialogs = nullptr;
     int m_mode = 0;
+    std::array<CPngBtn*, kKeyCount> m_keys{};
+    std::array<CPngBtn*, kModeCount> m_modes{};
+    std::array<CPngBtn*, 2> m_checks{};
+    std::array<CPngSliderBar*, 5> m_bars{}; // by number - 1
+    std::array<QImage, kKeyCount> m_numbers{};
+    std::vector<int> m_silentValues;
+    CKeyMarkDlg* m_marks = nullptr;
+    QBasicTimer m_hover;
 };
 
 } // namespace vorla

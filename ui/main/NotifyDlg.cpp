@@ -3,7 +3,7 @@
 #include "resources/SkinFolder.h"
 #include "ui/InterfaceFont.h"
 #include "ui/SkinImage.h"
-#include "ui/main/WindowShape.h"
+#include "ui/WindowShape.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -46,7 +46,7 @@ void CNotifyDlg::Create(const QPoint& position) {
         m_picture = OverKeyColour(picture, QColor(kKeyColour));
         resize(m_picture.size());
         // Every pixel that differs from the key colour stays.
-        setMask(KeyColourRegion(m_picture, QColor(kKeyColour), 0));
+        setMask(ShapeRegion(m_picture, QColor(kKeyColour), 0));
     } else {
         // Without a picture the popup stays a plain rectangle: a shape cut
         // from a key-colour fill would leave nothing to see.

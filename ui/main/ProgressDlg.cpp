@@ -20,15 +20,15 @@ VORLA_BEGIN_MESSAGE_MAP(CProgressDlg)
 VORLA_END_MESSAGE_MAP()
 
 CProgressDlg::CProgressDlg(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), MessageWindow<CProgressDlg>(this) {
+    : SkinnedDialog(owner), MessageWindow<CProgressDlg>(this) {
     setWindowTitle(kWindowText);
     setModal(true);
-    m_background = LoadSkinImage(SkinPath("progress_nr.png"));
+    SetSwallowedKeys({Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space});
+    SetBackground(LoadSkinImage(SkinPath("progress_nr.png")));
     m_bar = LoadSkinImage(SkinPath("progress_ov.png"));
     if (!Ready()) return;
-    resize(m_background.size());
     m_close = NewSmallPngButton3(this, "exit_nr.png", "exit_ov.png", "exit_ov.png", QPoint(width() - 42, 10),
-                                 &m_background);
+                                 &Background());
     if (m_close) connect(m_close, &CPngBtn::clicked, this, [this] { reject(); });
 }
 
@@ -73,13 +73,13 @@ LRESULT CProgressDlg::OnCloseMessage(WPARAM, LPARAM) {
 
 void CProgressDlg::showEvent(QShowEvent* e) {
     // Centred over the main window.
-    if (QWidget* owner = parentWidget()) move(owner->frameGeometry().center() - rect().center());
+    CentreOnOwner();
     QDialog::showEvent(e);
 }
 
 void CProgressDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.drawImage(rect(), m_background);
+    p.drawImage(rect(), Background());
     const int end = BarEnd(m_position);
     if (end > 0 && !m_bar.isNull()) {
         const qreal sx = qreal(m_bar.width()) / qMax(1, width());
@@ -91,27 +91,5 @@ void CProgressDlg::paintEvent(QPaintEvent*) {
                QString::fromStdString(Text("tc_msg12")));
 }
 
-void CProgressDlg::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Space:
-        e->accept();
-        return;
-    default:
-        QDialog::keyPressEvent(e);
-    }
-}
-
-void CProgressDlg::mousePressEvent(QMouseEvent* e) {
-    if (!m_drag.Press(this, e)) QDialog::mousePressEvent(e);
-}
-void CProgressDlg::mouseMoveEvent(QMouseEvent* e) {
-    if (!m_drag.Move(this, e)) QDialog::mouseMoveEvent(e);
-}
-void CProgressDlg::mouseReleaseEvent(QMouseEvent* e) {
-    if (!m_drag.Release(e)) QDialog::mouseReleaseEvent(e);
-}
 
 } // namespace vorla

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ui/MessageMap.h"
-#include "ui/WindowDrag.h"
+#include "ui/dialogs/SkinnedDialog.h"
 
 #include <QDialog>
 #include <QImage>
@@ -12,7 +12,7 @@ namespace vorla {
 
 class CPngBtn;
 
-class CProgressDlg : public QDialog, public MessageWindow<CProgressDlg> {
+class CProgressDlg : public SkinnedDialog, public MessageWindow<CProgressDlg> {
     Q_OBJECT
     VORLA_DECLARE_MESSAGE_MAP(CProgressDlg)
 public:
@@ -28,7 +28,7 @@ public:
     // Runs modally. Without its two pictures it shows "ProgressDlg skin
     // loss" and ends at once.
     int exec() override;
-    bool Ready() const { return !m_background.isNull() && !m_bar.isNull(); }
+    bool Ready() const { return SkinnedDialog::Ready() && !m_bar.isNull(); }
 
     // While the write runs the close button is disabled, so the dialog ends
     // only when the write thread closes it: two writes never overlap.
@@ -49,19 +49,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    QImage m_background, m_bar;
+    QImage m_bar;
     CPngBtn* m_close = nullptr;
     int m_position = kMinimum;
     bool m_writing = false;
-    WindowDrag m_drag;
 };
 
 } // namespace vorla

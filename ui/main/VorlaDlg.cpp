@@ -22,12 +22,13 @@
 #include "ui/dialogs/MsgDlg.h"
 #include "ui/dialogs/SupportDlg.h"
 #include "ui/main/AdvDlg.h"
+#include "ui/dialogs/QtAssignmentDialogs.h"
 #include "ui/main/KeyDlg.h"
 #include "ui/main/MacroDlg.h"
 #include "ui/main/MainMessages.h"
 #include "ui/main/NotifyDlg.h"
 #include "ui/main/SkinnedPage.h"
-#include "ui/main/WindowShape.h"
+#include "ui/WindowShape.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -213,7 +214,7 @@ bool CVorlaDlg::BuildControls() {
         // The shape: every pixel that differs from ClrMask by more than 10.
         const QColor key = FromColorRef(c.ClrMask);
         m_background = OverKeyColour(picture, key);
-        setMask(KeyColourRegion(m_background, key, 10));
+        setMask(ShapeRegion(m_background, key, 10));
     } else {
         m_background = picture;
     }
@@ -294,6 +295,10 @@ bool CVorlaDlg::BuildControls() {
 void CVorlaDlg::BuildPages() {
     const QRect area = ToQRect(Config().rcSubDlg);
     m_keyDlg = new CKeyDlg(this, m_background, area);
+    m_assignmentDialogs = std::make_unique<QtAssignmentDialogs>([this] { return m_list.current; },
+                                                                [this] { OnNavigate(kPageMacros); });
+    m_keyDlg->SetDevice(&m_driver);
+    m_keyDlg->SetAssignmentDialogs(m_assignmentDialogs.get());
     m_macroDlg = new CMacroDlg(this, m_background, area);
     m_advDlg = new CAdvDlg(this, m_background, area);
     const Rect& link = Config().rcSupprotBtn;

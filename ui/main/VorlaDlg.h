@@ -33,6 +33,7 @@ namespace vorla {
 
 class CAdvDlg;
 class CFlashDlg;
+class AssignmentDialogs;
 class CKeyDlg;
 class CMacroDlg;
 class CNotifyDlg;
@@ -156,6 +157,7 @@ private:
     CUSBDriver m_driver;
     ProfileList m_list;
     std::unique_ptr<MacroLibrary> m_library;
+    std::unique_ptr<AssignmentDialogs> m_assignmentDialogs;
     std::unique_ptr<DeviceNotifier> m_notifier;
     InstanceWindow m_instance;
     CTrayIcon m_tray;

@@ -9,10 +9,10 @@
 
 namespace vorla {
 
-class CColorDlg : public QWidget {
+class CColorSwatch : public QWidget {
     Q_OBJECT
 public:
-    explicit CColorDlg(QWidget* parent = nullptr);
+    explicit CColorSwatch(QWidget* parent = nullptr);
 
     void SetColor(const QColor& c) { m_color = c; update(); }
     QColor Color() const { return m_color; }

@@ -1,5 +1,5 @@
 // vorla: the configuration program's window.
-#include "app/qt/VorlaApp.h"
+#include "ui/app/VorlaApp.h"
 
 int main(int argc, char** argv) {
     vorla::CVorlaApp app(argc, argv);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/MessageMap.h"
+#include "ui/dialogs/SkinnedDialog.h"
 
 #include <QDialog>
 #include <QImage>
@@ -11,10 +12,10 @@
 
 namespace vorla {
 
-class CColorBtnDlg;
+class CPaletteButton;
 class CPngBtn;
 
-class CPickClrDlg : public QDialog, public MessageWindow<CPickClrDlg> {
+class CPickClrDlg : public SkinnedDialog, public MessageWindow<CPickClrDlg> {
     Q_OBJECT
     VORLA_DECLARE_MESSAGE_MAP(CPickClrDlg)
 public:
@@ -23,7 +24,6 @@ public:
 
     // Ends at once as cancelled when the background picture is missing.
     int exec() override;
-    bool Ready() const { return !m_background.isNull(); }
 
     void SetTitle(const QString& title) { m_title = title; update(); }
     void SetMessage(const QString& text) { m_message = text; update(); }
@@ -32,7 +32,7 @@ public:
     // The palette, in order: red, blue, green, cyan, magenta, yellow, white.
     static QColor PaletteColor(int index);
 
-    CColorBtnDlg* PaletteButton(int index) const { return index >= 0 && index < 7 ? m_palette[index] : nullptr; }
+    CPaletteButton* PaletteButton(int index) const { return index >= 0 && index < 7 ? m_palette[index] : nullptr; }
     CPngBtn* OkButton() const { return m_ok; }
     CPngBtn* CloseButton() const { return m_close; }
 
@@ -41,20 +41,13 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
-    QImage m_background;
     QString m_title, m_message;
     QColor m_result{255, 0, 0};
-    CColorBtnDlg* m_palette[7] = {};
+    CPaletteButton* m_palette[7] = {};
     CPngBtn* m_ok = nullptr;
     CPngBtn* m_close = nullptr;
-    struct Drag;
-    std::unique_ptr<Drag> m_drag;
 };
 
 } // namespace vorla

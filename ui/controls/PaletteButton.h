@@ -9,10 +9,10 @@
 
 namespace vorla {
 
-class CColorBtnDlg : public QWidget {
+class CPaletteButton : public QWidget {
     Q_OBJECT
 public:
-    explicit CColorBtnDlg(QWidget* parent = nullptr);
+    explicit CPaletteButton(QWidget* parent = nullptr);
 
     void SetDoubleClickDialog(bool on) { m_dblClickDialog = on; }
     void SetColor(const QColor& c) { m_color = c; update(); }

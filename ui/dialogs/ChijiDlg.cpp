@@ -1,21 +1,19 @@
-#include "buttons/ChijiDlg.h"
+#include "ui/dialogs/ChijiDlg.h"
 
 #include "app/TextTable.h"
 #include "buttons/FunctionCatalogue.h"
 #include "config/AppConfig.h"
-#include "performance/ColorDlg.h"
+#include "ui/controls/ColorSwatch.h"
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
 #include "ui/InterfaceFont.h"
 #include "ui/SkinImage.h"
 #include "ui/UiTheme.h"
-#include "ui/WindowDrag.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/TreeCtrlImageEx.h"
 #include "ui/dialogs/MsgDlg.h"
 #include "ui/dialogs/QtUserDialogs.h"
 
-#include <QBitmap>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -23,11 +21,7 @@
 
 namespace vorla {
 
-struct ChijiDlg::Drag {
-    WindowDrag drag;
-};
-
-VORLA_BEGIN_MESSAGE_MAP(ChijiDlg)
+VORLA_BEGIN_MESSAGE_MAP(CChijiDlg)
     VORLA_ON_MESSAGE(WM_TREE_CLICK, OnGunListClick)
 VORLA_END_MESSAGE_MAP()
 
@@ -61,58 +55,14 @@ QRect LabelAbove(const QRect& control, int width = 150) {
     return QRect(control.left(), control.top() - 22, width, 18);
 }
 
-// The window keeps every pixel that is not within 10 of pure green.
-QRegion ShapeWithoutGreen(const QImage& picture) {
-    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
-    QImage mask(argb.size(), QImage::Format_MonoLSB);
-    mask.setColor(0, qRgb(255, 255, 255));
-    mask.setColor(1, qRgb(0, 0, 0));
-    mask.fill(0);
-    for (int y = 0; y < argb.height(); ++y) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < argb.width(); ++x) {
-            const QRgb c = line[x];
-            const bool green = qRed(c) <= 10 && qGreen(c) >= 245 && qBlue(c) <= 10;
-            if (!green) mask.setPixel(x, y, 1);
-        }
-    }
-    return QRegion(QBitmap::fromImage(mask));
-}
-
-// The default value of gun g with option o.
-uint8_t DefaultValue(int gun, int option) {
-    const int i = gun * 3 + option;
-    return i >= 0 && i < kGunValueBytes ? Config().GunValue[i] : 0;
-}
-
 } // namespace
 
-const char* GunPictureBase(int gun) {
-    static const char* const kBases[kGunCount] = {"gun-m4", "gun-akm", "gun-m16", "gun-p9",
-                                                  "gun-scar-l", "gun-TOMPSON", "gun-UZI"};
-    return gun >= 0 && gun < kGunCount ? kBases[gun] : "";
-}
-
-uint32_t PackGunParameter(const GunRecord& r) {
-    return uint32_t(r.value) << 16 | uint32_t(r.speed) << 8 | uint32_t(r.option & 0xF) << 4 | uint32_t(r.gun & 0xF);
-}
-
-GunRecord UnpackGunParameter(uint32_t parameter) {
-    GunRecord r;
-    r.gun = int(parameter & 0xF);
-    r.option = int((parameter >> 4) & 0xF);
-    r.speed = uint8_t(parameter >> 8);
-    r.value = uint8_t(parameter >> 16);
-    return r;
-}
-
-ChijiDlg::ChijiDlg(QWidget* owner, ProfileFile& profile, const KeyAssign& current)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), MessageWindow<ChijiDlg>(this), m_profile(profile),
-      m_drag(new Drag) {
+CChijiDlg::CChijiDlg(QWidget* owner, ProfileFile& profile, const KeyAssign& current)
+    : SkinnedDialog(owner), MessageWindow<CChijiDlg>(this), m_profile(profile) {
     setWindowTitle(kMsgTopWindowText);
     setObjectName(kMsgTopWindowText);
     setFont(UiFont());
-    for (int g = 0; g < kGunCount; ++g) m_records[g] = GunRecord{g, 0, DefaultValue(g, 0), kGunDefaultSpeed};
+    for (int g = 0; g < kGunCount; ++g) m_records[g] = GunRecord{g, 0, GunDefaultValue(g, 0), kGunDefaultSpeed};
     int gun = 0;
     if (current.dwFunID == kFunGun) {
         const GunRecord stored = UnpackGunParameter(current.dwParameter);
@@ -121,8 +71,10 @@ ChijiDlg::ChijiDlg(QWidget* owner, ProfileFile& profile, const KeyAssign& curren
             m_records[gun] = stored;
         }
     }
-    m_background = LoadSkinImage(ChijiSkinPath(kBackground));
-    if (m_background.isNull()) Dialogs().SystemBox(std::string(kBackground) + " missed", kWarrningCaption);
+    const QImage picture = LoadSkinImage(ChijiSkinPath(kBackground));
+    if (picture.isNull()) Dialogs().SystemBox(std::string(kBackground) + " missed", kWarrningCaption);
+    // The window keeps every pixel that is not within 10 of pure green.
+    SetBackground(picture, QColor(0, 255, 0), 10);
     Build();
 
     if (m_list) m_list->SelectByData(uint32_t(gun));
@@ -130,9 +82,9 @@ ChijiDlg::ChijiDlg(QWidget* owner, ProfileFile& profile, const KeyAssign& curren
     if (m_valueField) m_valueField->setText(QString::number(m_records[gun].value));
 }
 
-ChijiDlg::~ChijiDlg() = default;
+CChijiDlg::~CChijiDlg() = default;
 
-QLineEdit* ChijiDlg::NewNumberField(const QRect& rect) {
+QLineEdit* CChijiDlg::NewNumberField(const QRect& rect) {
     auto* edit = new QLineEdit(this);
     edit->setGeometry(rect);
     edit->setFont(DialogFont(16, 600));
@@ -142,23 +94,20 @@ QLineEdit* ChijiDlg::NewNumberField(const QRect& rect) {
     return edit;
 }
 
-void ChijiDlg::Build() {
-    const QSize size = m_background.isNull() ? kFallbackSize : m_background.size();
-    const int w = size.width(), h = size.height();
-    setFixedSize(size);
-    if (!m_background.isNull()) setMask(ShapeWithoutGreen(m_background));
-    if (QWidget* owner = parentWidget()) {
-        const QRect o = owner->window()->frameGeometry();
-        move(o.left() + (o.width() - w) / 2, o.top() + (o.height() - h) / 2);
+void CChijiDlg::Build() {
+    if (!Ready()) {
+        setFixedSize(kFallbackSize);
+        CentreOnOwner();
     }
-    const QImage* bg = m_background.isNull() ? nullptr : &m_background;
+    const int w = width(), h = height();
+    const QImage* bg = Ready() ? &Background() : nullptr;
     const AppConfig& c = Config();
 
     m_close = NewSmallPngButton(this, "exit_nr.png", "exit_ov.png", "exit_ov.png", RectLTRB(w - 42, 10, w - 22, 32), bg);
     if (m_close) connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
     m_ok = NewSmallPngButton(this, "btn_nr.png", "btn_ov.png", "btn_ov.png", RectLTRB(w - 129, h - 47, w - 31, h - 18),
                              bg, nullptr, TextOr("tc_ok", "OK"));
-    if (m_ok) connect(m_ok, &QAbstractButton::clicked, this, &ChijiDlg::OnOk);
+    if (m_ok) connect(m_ok, &QAbstractButton::clicked, this, &CChijiDlg::OnOk);
 
     for (int o = 0; o < kGunOptionCount; ++o) {
         const QPoint at = kFirstOption + QPoint(0, kOptionStep * o);
@@ -169,12 +118,12 @@ void ChijiDlg::Build() {
     if (m_options[2]) m_options[2]->setVisible(c.ThreeClickGun != 0);
 
     m_valueField = NewNumberField(kValueField);
-    connect(m_valueField, &QLineEdit::textEdited, this, &ChijiDlg::OnValueEdited);
+    connect(m_valueField, &QLineEdit::textEdited, this, &CChijiDlg::OnValueEdited);
     m_speedField = NewNumberField(kSpeedField);
-    connect(m_speedField, &QLineEdit::textEdited, this, &ChijiDlg::OnSpeedEdited);
+    connect(m_speedField, &QLineEdit::textEdited, this, &CChijiDlg::OnSpeedEdited);
     m_speedField->setVisible(c.ShowGunSpeed != 0);
 
-    m_swatch = new CColorDlg(this);
+    m_swatch = new CColorSwatch(this);
     m_swatch->setGeometry(kSwatch);
     m_swatch->show();
 
@@ -203,7 +152,7 @@ void ChijiDlg::Build() {
     m_list->show();
 }
 
-QRect ChijiDlg::GunRowRect(int gun) const {
+QRect CChijiDlg::GunRowRect(int gun) const {
     if (!m_list) return QRect();
     TreeItem item = kTreeNone;
     m_list->Model().WalkChildren(
@@ -218,12 +167,12 @@ QRect ChijiDlg::GunRowRect(int gun) const {
     return row.isNull() ? row : row.translated(m_list->viewport()->mapTo(this, QPoint(0, 0)));
 }
 
-int ChijiDlg::SelectedGun() const {
+int CChijiDlg::SelectedGun() const {
     const TreeNode* node = m_list ? m_list->FindNode(m_list->Selected()) : nullptr;
     return node && node->data < uint32_t(kGunCount) ? int(node->data) : -1;
 }
 
-LRESULT ChijiDlg::OnGunListClick(WPARAM, LPARAM lParam) {
+LRESULT CChijiDlg::OnGunListClick(WPARAM, LPARAM lParam) {
     if (lParam == 0 || SelectedGun() < 0) {
         // A click beside the guns keeps the gun that is shown.
         if (m_list) m_list->SelectByData(uint32_t(m_shown));
@@ -233,7 +182,7 @@ LRESULT ChijiDlg::OnGunListClick(WPARAM, LPARAM lParam) {
     return 0;
 }
 
-void ChijiDlg::ShowGun(int gun) {
+void CChijiDlg::ShowGun(int gun) {
     if (gun < 0 || gun >= kGunCount) gun = 0;
     m_shown = gun;
     const GunRecord& r = m_records[gun];
@@ -245,21 +194,21 @@ void ChijiDlg::ShowGun(int gun) {
     update();
 }
 
-void ChijiDlg::SelectOption(int option) {
+void CChijiDlg::SelectOption(int option) {
     for (CPngBtn* radio : m_options)
         if (radio) radio->SetChecked(false);
     if (option >= 0 && option < kGunOptionCount && m_options[option]) m_options[option]->SetChecked(true);
     const int gun = SelectedGun() >= 0 ? SelectedGun() : m_shown;
-    m_valueField->setText(QString::number(DefaultValue(gun, option)));
+    m_valueField->setText(QString::number(GunDefaultValue(gun, option)));
 }
 
-void ChijiDlg::SelectTrigger(int i) {
+void CChijiDlg::SelectTrigger(int i) {
     for (int k = 0; k < 2; ++k)
         if (m_triggers[k]) m_triggers[k]->SetChecked(k == i);
 }
 
 // While typing: empty stays, a non-number becomes 0, above 63 becomes 63.
-void ChijiDlg::OnValueEdited(const QString& text) {
+void CChijiDlg::OnValueEdited(const QString& text) {
     if (text.isEmpty()) return;
     bool ok = false;
     const int n = text.toInt(&ok);
@@ -272,7 +221,7 @@ void ChijiDlg::OnValueEdited(const QString& text) {
 }
 
 // While typing: empty stays, 0 or a non-number becomes 1, above 255 becomes 255.
-void ChijiDlg::OnSpeedEdited(const QString& text) {
+void CChijiDlg::OnSpeedEdited(const QString& text) {
     if (text.isEmpty()) return;
     bool ok = false;
     const int n = text.toInt(&ok);
@@ -284,7 +233,7 @@ void ChijiDlg::OnSpeedEdited(const QString& text) {
     m_speedField->setCursorPosition(int(fixed.size()));
 }
 
-void ChijiDlg::OnOk() {
+void CChijiDlg::OnOk() {
     GunRecord r;
     r.gun = std::max(SelectedGun(), 0);
     r.option = 0;
@@ -302,12 +251,9 @@ void ChijiDlg::OnOk() {
     accept();
 }
 
-void ChijiDlg::paintEvent(QPaintEvent*) {
+void CChijiDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!m_background.isNull())
-        p.drawImage(rect(), m_background);
-    else
-        p.fillRect(rect(), kFallbackColor);
+    PaintBackground(p, kFallbackColor);
     p.setFont(font());
     p.setPen(Theme().txt);
     const int line = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
@@ -332,34 +278,11 @@ void ChijiDlg::paintEvent(QPaintEvent*) {
     p.drawText(QRect(kFirstOption.x(), kTriggerTop - 26, 250, 18), line, Q(Text("tc_chiji4")));
 }
 
-void ChijiDlg::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Space:
-    case Qt::Key_F1:
-        return; // swallowed: they neither close nor click anything
-    default:
-        QDialog::keyPressEvent(e);
-    }
-}
-
-void ChijiDlg::mousePressEvent(QMouseEvent* e) {
-    if (!m_drag->drag.Press(this, e)) QDialog::mousePressEvent(e);
-}
-void ChijiDlg::mouseMoveEvent(QMouseEvent* e) {
-    if (!m_drag->drag.Move(this, e)) QDialog::mouseMoveEvent(e);
-}
-void ChijiDlg::mouseReleaseEvent(QMouseEvent* e) {
-    if (!m_drag->drag.Release(e)) QDialog::mouseReleaseEvent(e);
-}
-
 // ---------------------------------------------------------------------------
 
-bool ChijiDlg::GunPreset(HWND owner, ProfileFile& profile, const KeyAssign& current, uint32_t& parameter,
+bool CChijiDlg::GunPreset(HWND owner, ProfileFile& profile, const KeyAssign& current, uint32_t& parameter,
                          bool& threeClick) {
-    ChijiDlg dlg(WidgetOf(owner), profile, current);
+    CChijiDlg dlg(WidgetOf(owner), profile, current);
     if (dlg.exec() != QDialog::Accepted) return false;
     parameter = PackGunParameter(dlg.Result());
     threeClick = dlg.Trigger();

@@ -5,6 +5,8 @@
 
 #include "platform/Message.h"
 
+#include "ui/dialogs/SkinnedDialog.h"
+
 #include <QDialog>
 #include <QImage>
 
@@ -17,7 +19,7 @@ namespace vorla {
 class CPngBtn;
 class CTreeCtrlEx;
 
-class CPickMacroDlg : public QDialog {
+class CPickMacroDlg : public SkinnedDialog {
     Q_OBJECT
 public:
     static constexpr int kTreeId = 17;
@@ -30,7 +32,6 @@ public:
     // Runs modally. Without its background picture it ends at once as
     // cancelled.
     int exec() override;
-    bool Ready() const { return !m_background.isNull(); }
 
     // The chosen macro id (24 bits); 0 until a macro is chosen with OK.
     uint32_t Result() const { return m_result; }
@@ -56,22 +57,16 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void keyPressEvent(QKeyEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void Build(const std::string& libraryRoot, bool folders);
 
-    QImage m_background;
     QString m_title;
     uint32_t m_result = 0;
     CTreeCtrlEx* m_tree = nullptr;
     CPngBtn* m_ok = nullptr;
     CPngBtn* m_cancel = nullptr;
     CPngBtn* m_close = nullptr;
-    struct Drag;
-    std::unique_ptr<Drag> m_drag;
 };
 
 } // namespace vorla

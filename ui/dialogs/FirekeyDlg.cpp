@@ -1,4 +1,4 @@
-#include "buttons/FirekeyDlg.h"
+#include "ui/dialogs/FirekeyDlg.h"
 
 #include "app/TextTable.h"
 #include "buttons/FunctionCatalogue.h"
@@ -9,7 +9,6 @@
 #include "ui/InterfaceFont.h"
 #include "ui/SkinImage.h"
 #include "ui/UiTheme.h"
-#include "ui/WindowDrag.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/dialogs/MsgDlg.h"
@@ -25,10 +24,6 @@
 
 namespace vorla {
 
-struct CFirekeyDlg::Drag {
-    WindowDrag drag;
-};
-
 VORLA_BEGIN_MESSAGE_MAP(CFirekeyDlg)
     VORLA_ON_MESSAGE(WM_MENU_COMMAND, OnMenuCommand)
 VORLA_END_MESSAGE_MAP()
@@ -40,24 +35,6 @@ QString TextOr(const char* key, const char* fallback) {
     return t.empty() ? QString::fromLatin1(fallback) : QString::fromStdString(t);
 }
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// Menu ids 1..7 stand for the mouse actions 0xF0..0xF6.
-constexpr uint8_t kFirstMouseAction = 0xF0;
-
-// A captured single modifier becomes the key of that modifier.
-uint8_t ModifierKey(uint8_t bit) {
-    switch (bit) {
-    case kModLCtrl: return VK_LCONTROL;
-    case kModLShift: return VK_LSHIFT;
-    case kModLAlt: return VK_LMENU;
-    case kModLWin: return VK_LWIN;
-    case kModRCtrl: return VK_RCONTROL;
-    case kModRShift: return VK_RSHIFT;
-    case kModRAlt: return VK_RMENU;
-    case kModRWin: return VK_RWIN;
-    default: return 0;
-    }
-}
 
 // A whole decimal number 0..255 (digits only, not empty).
 bool ReadByte(const QString& text, int& value) {
@@ -81,15 +58,16 @@ QRect LabelAbove(const QRect& control) {
 } // namespace
 
 CFirekeyDlg::CFirekeyDlg(QWidget* owner, const KeyAssign& current)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), MessageWindow<CFirekeyDlg>(this), m_drag(new Drag) {
+    : SkinnedDialog(owner), MessageWindow<CFirekeyDlg>(this) {
     setFont(UiFont());
     if (current.dwFunID == kFunFire) {
-        m_key = uint8_t(current.dwParameter >> 16);
-        m_speed = uint8_t(current.dwParameter >> 8);
-        m_count = uint8_t(current.dwParameter);
+        const FireKeyValues v = UnpackFireParameter(current.dwParameter);
+        m_key = v.key;
+        m_speed = v.speed;
+        m_count = v.count;
     }
-    m_background = LoadSkinImage(SkinPath("msg_nr.png"));
-    if (!m_background.isNull()) Build();
+    SetBackground(LoadSkinImage(SkinPath("msg_nr.png")));
+    if (Ready()) Build();
 }
 
 CFirekeyDlg::~CFirekeyDlg() { DestroyMenuEx(); }
@@ -111,26 +89,19 @@ QLineEdit* CFirekeyDlg::NewNumberField(const QRect& rect, int value) {
 }
 
 void CFirekeyDlg::Build() {
-    const int w = m_background.width(), h = m_background.height();
-    setFixedSize(w, h);
-    if (m_background.hasAlphaChannel()) setMask(OpaqueRegion(m_background));
-    if (QWidget* owner = parentWidget()) {
-        const QRect o = owner->window()->frameGeometry();
-        move(o.left() + (o.width() - w) / 2, o.top() + (o.height() - h) / 2);
-    }
     m_logo = LoadSkinImage(SkinPath("firekeylogo.png"));
 
     m_close = NewSmallPngButton(this, "exit_nr.png", "exit_ov.png", "exit_ov.png", RectLTRB(489, 8, 516, 33),
-                                &m_background);
+                                &Background());
     if (m_close) connect(m_close, &QAbstractButton::clicked, this, &CFirekeyDlg::OnCancel);
     m_ok = NewSmallPngButton(this, "btn_nr.png", "btn_ov.png", "btn_dn.png", RectLTRB(305, 155, 403, 183),
-                             &m_background, nullptr, TextOr("tc_ok", "OK"));
+                             &Background(), nullptr, TextOr("tc_ok", "OK"));
     if (m_ok) connect(m_ok, &QAbstractButton::clicked, this, &CFirekeyDlg::OnOk);
     m_cancel = NewSmallPngButton(this, "btn_nr.png", "btn_ov.png", "btn_dn.png", RectLTRB(414, 155, 514, 184),
-                                 &m_background, nullptr, TextOr("tc_cancel", "Cancel"));
+                                 &Background(), nullptr, TextOr("tc_cancel", "Cancel"));
     if (m_cancel) connect(m_cancel, &QAbstractButton::clicked, this, &CFirekeyDlg::OnCancel);
 
-    m_keyButton = NewSmallPngButton(this, "combo_nr.png", "combo_ov.png", "combo_dn.png", kKeyButton, &m_background);
+    m_keyButton = NewSmallPngButton(this, "combo_nr.png", "combo_ov.png", "combo_dn.png", kKeyButton, &Background());
     if (m_keyButton) {
         const Rect& t = Config().rcComboText;
         const QRect textArea = RectLTRB(t.left, t.top, t.right, t.bottom);
@@ -181,8 +152,7 @@ void CFirekeyDlg::OnKeyButton() {
 LRESULT CFirekeyDlg::OnMenuCommand(WPARAM wParam, LPARAM) {
     DestroyMenuEx();
     const uint32_t id = uint32_t(wParam);
-    if (id >= 1 && id <= 7) {
-        const uint8_t key = uint8_t(kFirstMouseAction + id - 1);
+    if (const uint8_t key = FireMenuMouseAction(id)) {
         SetKey(key, Q(FireKeyName(key)));
     } else if (id == kFireMenuKeyboard) {
         CaptureKeyboardKey();
@@ -198,7 +168,7 @@ void CFirekeyDlg::CaptureKeyboardKey() {
     if (modifiers == 0) {
         key = ComboKey1(result);
     } else if ((modifiers & (modifiers - 1)) == 0) {
-        key = ModifierKey(modifiers); // exactly one modifier: that modifier's own key
+        key = FireModifierKey(modifiers); // exactly one modifier: that modifier's own key
     } // several modifiers name no single key: the key stays
     SetKey(key, Q(KeyName(key)));
 }
@@ -235,7 +205,7 @@ void CFirekeyDlg::done(int r) {
 
 void CFirekeyDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!m_background.isNull()) p.drawImage(rect(), m_background);
+    if (Ready()) p.drawImage(rect(), Background());
     if (!m_logo.isNull()) p.drawImage(kLogo, m_logo);
     p.setFont(font());
     p.setPen(Theme().txt);
@@ -248,28 +218,6 @@ void CFirekeyDlg::paintEvent(QPaintEvent*) {
                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, Q(Text("tc_str3")));
 }
 
-void CFirekeyDlg::keyPressEvent(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-    case Qt::Key_Space:
-    case Qt::Key_F1:
-        return; // swallowed: they neither close nor click anything
-    default:
-        QDialog::keyPressEvent(e);
-    }
-}
-
-void CFirekeyDlg::mousePressEvent(QMouseEvent* e) {
-    if (!m_drag->drag.Press(this, e)) QDialog::mousePressEvent(e);
-}
-void CFirekeyDlg::mouseMoveEvent(QMouseEvent* e) {
-    if (!m_drag->drag.Move(this, e)) QDialog::mouseMoveEvent(e);
-}
-void CFirekeyDlg::mouseReleaseEvent(QMouseEvent* e) {
-    if (!m_drag->drag.Release(e)) QDialog::mouseReleaseEvent(e);
-}
 
 // ---------------------------------------------------------------------------
 

@@ -3,8 +3,10 @@
 // chooses the three values.
 #pragma once
 
+#include "buttons/FireKey.h"
 #include "profile/ProfileRecord.h"
 #include "ui/MessageMap.h"
+#include "ui/dialogs/SkinnedDialog.h"
 
 #include <QDialog>
 #include <QImage>
@@ -18,17 +20,7 @@ namespace vorla {
 
 class CPngBtn;
 
-// Values of a new fire key.
-constexpr uint8_t kFireDefaultKey = 0x41; // the A key
-constexpr uint8_t kFireDefaultSpeed = 5;
-constexpr uint8_t kFireDefaultCount = 1;
-constexpr uint8_t kFireMinSpeed = 5;
-
-// Ids of the key menu: 1..7 the mouse actions 0xF0..0xF6 (only the first
-// three are offered), 8 a keyboard key.
-constexpr uint32_t kFireMenuKeyboard = 8;
-
-class CFirekeyDlg : public QDialog, public MessageWindow<CFirekeyDlg> {
+class CFirekeyDlg : public SkinnedDialog, public MessageWindow<CFirekeyDlg> {
     Q_OBJECT
     VORLA_DECLARE_MESSAGE_MAP(CFirekeyDlg)
 public:
@@ -40,7 +32,6 @@ public:
     // Runs modally. Without its background picture it ends at once as
     // cancelled.
     int exec() override;
-    bool Ready() const { return !m_background.isNull(); }
 
     // The confirmed values.
     uint8_t Key() const { return m_key; }
@@ -68,10 +59,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
     void done(int r) override;
 
 private:
@@ -80,7 +67,7 @@ private:
     void SetKey(uint8_t key, const QString& caption);
     void CaptureKeyboardKey();
 
-    QImage m_background, m_logo;
+    QImage m_logo;
     uint8_t m_key = kFireDefaultKey;
     uint8_t m_speed = kFireDefaultSpeed;
     uint8_t m_count = kFireDefaultCount;
@@ -90,8 +77,6 @@ private:
     CPngBtn* m_close = nullptr;
     QLineEdit* m_speedField = nullptr;
     QLineEdit* m_countField = nullptr;
-    struct Drag;
-    std::unique_ptr<Drag> m_drag;
 };
 
 } // namespace vorla

@@ -4,8 +4,10 @@
 // so the main window closes it on exit like a message box.
 #pragma once
 
+#include "buttons/GunPresets.h"
 #include "profile/ProfileRecord.h"
 #include "ui/MessageMap.h"
+#include "ui/dialogs/SkinnedDialog.h"
 
 #include <QColor>
 #include <QDialog>
@@ -19,43 +21,21 @@ class QLineEdit;
 
 namespace vorla {
 
-class CColorDlg;
+class CColorSwatch;
 class CPngBtn;
 class CTreeCtrlImageEx;
 
-constexpr int kGunOptionCount = 3;
-constexpr uint8_t kGunDefaultSpeed = 25;
-constexpr uint8_t kGunValueMax = 63;
-constexpr uint8_t kGunValueFallback = 10; // the value taken from an empty field
-constexpr uint32_t kGunTriggerBit = 0x2;  // bit of the profile's gun options
-
-// The base name of a gun's list pictures in skins/chiji/ ("gun-m4", ...;
-// "-ov" is added for the look under the pointer); "" outside 0..6.
-const char* GunPictureBase(int gun);
-
-// One gun's working values in the dialog.
-struct GunRecord {
-    int gun = 0;
-    int option = 0;
-    uint8_t value = 0;
-    uint8_t speed = kGunDefaultSpeed;
-};
-
-// The parameter of a gun preset: value << 16 | speed << 8 | option << 4 | gun.
-uint32_t PackGunParameter(const GunRecord& r);
-GunRecord UnpackGunParameter(uint32_t parameter);
-
-class ChijiDlg : public QDialog, public MessageWindow<ChijiDlg> {
+class CChijiDlg : public SkinnedDialog, public MessageWindow<CChijiDlg> {
     Q_OBJECT
-    VORLA_DECLARE_MESSAGE_MAP(ChijiDlg)
+    VORLA_DECLARE_MESSAGE_MAP(CChijiDlg)
 public:
     static constexpr int kGunListId = 18;
 
     // `profile`: the current profile (its gun colours and gun options are
     // shown, and the chosen gun's colour is written on OK); `current`: the
     // button's assignment, a gun preset there gives the values to start from.
-    ChijiDlg(QWidget* owner, ProfileFile& profile, const KeyAssign& current);
-    ~ChijiDlg() override;
+    CChijiDlg(QWidget* owner, ProfileFile& profile, const KeyAssign& current);
+    ~CChijiDlg() override;
 
     // The confirmed result.
     const GunRecord& Result() const { return m_result; }
@@ -76,10 +56,10 @@ public:
     CPngBtn* CloseButton() const { return m_close; }
     QLineEdit* ValueField() const { return m_valueField; }
     QLineEdit* SpeedField() const { return m_speedField; }
-    CColorDlg* Swatch() const { return m_swatch; }
+    CColorSwatch* Swatch() const { return m_swatch; }
     QString Title() const { return m_title; }
     int ShownGun() const { return m_shown; }
-    bool HasBackground() const { return !m_background.isNull(); }
+    bool HasBackground() const { return Ready(); }
     // Where a gun's row lies in the list, in dialog coordinates.
     QRect GunRowRect(int gun) const;
 
@@ -90,10 +70,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     void Build();
@@ -108,7 +84,6 @@ private:
     GunRecord m_result;
     bool m_trigger = false;
     int m_shown = 0;
-    QImage m_background;
     QString m_title;
     CTreeCtrlImageEx* m_list = nullptr;
     CPngBtn* m_options[kGunOptionCount] = {};
@@ -117,9 +92,7 @@ private:
     CPngBtn* m_close = nullptr;
     QLineEdit* m_valueField = nullptr;
     QLineEdit* m_speedField = nullptr;
-    CColorDlg* m_swatch = nullptr;
-    struct Drag;
-    std::unique_ptr<Drag> m_drag;
+    CColorSwatch* m_swatch = nullptr;
 };
 
 } // namespace vorla

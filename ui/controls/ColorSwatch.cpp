@@ -1,6 +1,6 @@
-#include "performance/ColorDlg.h"
+#include "ui/controls/ColorSwatch.h"
 
-#include "performance/PickClrDlg.h"
+#include "ui/dialogs/PickClrDlg.h"
 #include "ui/MessageMap.h"
 #include "ui/SystemColorDialog.h"
 #include "ui/UiTheme.h"
@@ -10,16 +10,16 @@
 
 namespace vorla {
 
-CColorDlg::CColorDlg(QWidget* parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
+CColorSwatch::CColorSwatch(QWidget* parent) : QWidget(parent) { setCursor(Qt::PointingHandCursor); }
 
-void CColorDlg::paintEvent(QPaintEvent*) {
+void CColorSwatch::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), m_color);
 }
 
-void CColorDlg::mousePressEvent(QMouseEvent* e) { e->accept(); }
+void CColorSwatch::mousePressEvent(QMouseEvent* e) { e->accept(); }
 
-void CColorDlg::mouseReleaseEvent(QMouseEvent* e) {
+void CColorSwatch::mouseReleaseEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || m_readOnly) return;
     QColor chosen = m_color;
     if (m_freeChoice) {

@@ -1,4 +1,4 @@
-#include "performance/ColorBtnDlg.h"
+#include "ui/controls/PaletteButton.h"
 
 #include "ui/MessageMap.h"
 #include "ui/SystemColorDialog.h"
@@ -9,15 +9,15 @@
 
 namespace vorla {
 
-CColorBtnDlg::CColorBtnDlg(QWidget* parent) : QWidget(parent) { resize(28, 28); }
+CPaletteButton::CPaletteButton(QWidget* parent) : QWidget(parent) { resize(28, 28); }
 
-void CColorBtnDlg::SetSelected(bool on) {
+void CPaletteButton::SetSelected(bool on) {
     if (m_selected == on) return;
     m_selected = on;
     update();
 }
 
-void CColorBtnDlg::paintEvent(QPaintEvent*) {
+void CPaletteButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(18, 18, 18));
     p.fillRect(rect().adjusted(3, 3, -3, -3), m_color);
@@ -28,12 +28,12 @@ void CColorBtnDlg::paintEvent(QPaintEvent*) {
     }
 }
 
-void CColorBtnDlg::mousePressEvent(QMouseEvent* e) {
+void CPaletteButton::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
     PostMessage(ParentHwnd(this), WM_COLORBTN_CLICK, m_selected ? 0 : 1, LPARAM(m_index));
 }
 
-void CColorBtnDlg::mouseDoubleClickEvent(QMouseEvent* e) {
+void CPaletteButton::mouseDoubleClickEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton || !m_dblClickDialog) return;
     QColor c = m_color;
     if (!ChooseSystemColor(this, c)) return;

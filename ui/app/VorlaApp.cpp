@@ -1,4 +1,4 @@
-#include "app/qt/VorlaApp.h"
+#include "ui/app/VorlaApp.h"
 
 #include "app/Log.h"
 #include "config/AppConfig.h"

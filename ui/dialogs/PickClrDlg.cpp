@@ -1,22 +1,17 @@
-#include "performance/PickClrDlg.h"
+#include "ui/dialogs/PickClrDlg.h"
 
 #include "app/TextTable.h"
-#include "performance/ColorBtnDlg.h"
+#include "ui/controls/PaletteButton.h"
 #include "resources/SkinFolder.h"
 #include "ui/InterfaceFont.h"
 #include "ui/SkinImage.h"
 #include "ui/UiTheme.h"
-#include "ui/WindowDrag.h"
 #include "ui/controls/PngBtn.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 
 namespace vorla {
-
-struct CPickClrDlg::Drag {
-    WindowDrag drag;
-};
 
 VORLA_BEGIN_MESSAGE_MAP(CPickClrDlg)
     VORLA_ON_MESSAGE(WM_COLORBTN_CLICK, OnColorBtnClick)
@@ -30,25 +25,23 @@ QColor CPickClrDlg::PaletteColor(int index) {
 }
 
 CPickClrDlg::CPickClrDlg(QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), MessageWindow<CPickClrDlg>(this), m_drag(new Drag) {
+    : SkinnedDialog(owner), MessageWindow<CPickClrDlg>(this) {
     setFont(DialogFont());
-    m_background = LoadSkinImage(SkinPath("msg_nr.png"));
-    if (m_background.isNull()) return;
-    const int w = m_background.width(), h = m_background.height();
-    setFixedSize(w, h);
-    if (m_background.hasAlphaChannel()) setMask(OpaqueRegion(m_background));
-    if (owner) move(owner->window()->frameGeometry().center() - QPoint(w / 2, h / 2));
+    SetSwallowedKeys({Qt::Key_F1}); // the help key; Escape closes as Cancel
+    SetBackground(LoadSkinImage(SkinPath("msg_nr.png")));
+    if (!Ready()) return;
+    const int w = width(), h = height();
 
     m_close = NewSmallPngButton(this, "exit_nr.png", "exit_ov.png", "exit_ov.png", RectLTRB(w - 42, 10, w - 22, 32),
-                                &m_background);
+                                &Background());
     if (m_close) connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
     const std::string& ok = Text("tc_ok");
     m_ok = NewSmallPngButton(this, "btn_nr.png", "btn_ov.png", "btn_ov.png", RectLTRB(w - 129, h - 47, w - 99, h - 15),
-                             &m_background, nullptr, QString::fromStdString(ok.empty() ? std::string("OK") : ok));
+                             &Background(), nullptr, QString::fromStdString(ok.empty() ? std::string("OK") : ok));
     if (m_ok) connect(m_ok, &QAbstractButton::clicked, this, &CPickClrDlg::OnOk);
 
     for (int i = 0; i < 7; ++i) {
-        auto* b = new CColorBtnDlg(this);
+        auto* b = new CPaletteButton(this);
         b->setGeometry(RectLTRB(100 + 48 * i, 90, 128 + 48 * i, 118));
         b->SetColor(PaletteColor(i));
         b->SetIndex(i);
@@ -71,14 +64,14 @@ int CPickClrDlg::exec() {
 }
 
 LRESULT CPickClrDlg::OnColorBtnClick(WPARAM, LPARAM lParam) {
-    for (CColorBtnDlg* b : m_palette)
+    for (CPaletteButton* b : m_palette)
         if (b) b->SetSelected(false);
     if (lParam >= 0 && lParam < 7 && m_palette[lParam]) m_palette[lParam]->SetSelected(true);
     return 0;
 }
 
 void CPickClrDlg::OnOk() {
-    for (CColorBtnDlg* b : m_palette) {
+    for (CPaletteButton* b : m_palette) {
         if (b && b->Selected()) {
             m_result = b->Color();
             break;
@@ -89,7 +82,7 @@ void CPickClrDlg::OnOk() {
 
 void CPickClrDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!m_background.isNull()) p.drawImage(rect(), m_background);
+    if (Ready()) p.drawImage(rect(), Background());
     p.setFont(font());
     p.setPen(Theme().txt);
     p.drawText(RectLTRB(12, 9, 112, 29), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);
@@ -97,19 +90,6 @@ void CPickClrDlg::paintEvent(QPaintEvent*) {
         p.drawText(RectLTRB(110, 98, 510, 118), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_message);
 }
 
-void CPickClrDlg::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_F1) return; // the help key is swallowed
-    QDialog::keyPressEvent(e);
-}
 
-void CPickClrDlg::mousePressEvent(QMouseEvent* e) {
-    if (!m_drag->drag.Press(this, e)) QDialog::mousePressEvent(e);
-}
-void CPickClrDlg::mouseMoveEvent(QMouseEvent* e) {
-    if (!m_drag->drag.Move(this, e)) QDialog::mouseMoveEvent(e);
-}
-void CPickClrDlg::mouseReleaseEvent(QMouseEvent* e) {
-    if (!m_drag->drag.Release(e)) QDialog::mouseReleaseEvent(e);
-}
 
 } // namespace vorla

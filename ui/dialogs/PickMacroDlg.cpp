@@ -1,4 +1,4 @@
-#include "macro/PickMacroDlg.h"
+#include "ui/dialogs/PickMacroDlg.h"
 
 #include "app/Startup.h"
 #include "app/TextTable.h"
@@ -9,7 +9,6 @@
 #include "ui/InterfaceFont.h"
 #include "ui/SkinImage.h"
 #include "ui/UiTheme.h"
-#include "ui/WindowDrag.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/TreeCtrlEx.h"
 #include "ui/dialogs/QtUserDialogs.h"
@@ -18,10 +17,6 @@
 #include <QPainter>
 
 namespace vorla {
-
-struct CPickMacroDlg::Drag {
-    WindowDrag drag;
-};
 
 namespace {
 
@@ -37,32 +32,24 @@ QRgb WithListAlpha(const QColor& c) { return qRgba(c.red(), c.green(), c.blue(),
 } // namespace
 
 CPickMacroDlg::CPickMacroDlg(QWidget* owner, const std::string& libraryRoot, bool folders)
-    : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint), m_drag(new Drag) {
+    : SkinnedDialog(owner) {
     setFont(DialogFont(15, 600));
     m_title = QString::fromStdString(Text("tc_macro_list"));
-    m_background = LoadSkinImage(SkinPath("msg2_nr.png"));
-    if (!m_background.isNull()) Build(libraryRoot, folders);
+    SetBackground(LoadSkinImage(SkinPath("msg2_nr.png")));
+    if (Ready()) Build(libraryRoot, folders);
 }
 
 CPickMacroDlg::~CPickMacroDlg() = default;
 
 void CPickMacroDlg::Build(const std::string& libraryRoot, bool folders) {
-    const int w = m_background.width(), h = m_background.height();
-    setFixedSize(w, h);
-    if (m_background.hasAlphaChannel()) setMask(OpaqueRegion(m_background));
-    if (QWidget* owner = parentWidget()) {
-        const QRect o = owner->window()->frameGeometry();
-        move(o.left() + (o.width() - w) / 2, o.top() + (o.height() - h) / 2);
-    }
-
     m_close = NewSmallPngButton(this, "exit_nr.png", "exit_ov.png", "exit_ov.png", RectLTRB(360, 12, 382, 34),
-                                &m_background);
+                                &Background());
     if (m_close) connect(m_close, &QAbstractButton::clicked, this, &QDialog::reject);
     m_ok = NewSmallPngButton(this, "btn_nr.png", "btn_ov.png", "btn_nr.png", RectLTRB(170, 302, 268, 331),
-                             &m_background, nullptr, TextOr("tc_ok", "OK"));
+                             &Background(), nullptr, TextOr("tc_ok", "OK"));
     if (m_ok) connect(m_ok, &QAbstractButton::clicked, this, &CPickMacroDlg::OnOk);
     m_cancel = NewSmallPngButton(this, "btn_nr.png", "btn_ov.png", "btn_nr.png", RectLTRB(280, 302, 378, 331),
-                                 &m_background, nullptr, TextOr("tc_cancel", "Cancel"));
+                                 &Background(), nullptr, TextOr("tc_cancel", "Cancel"));
     if (m_cancel) connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
 
     const UiTheme& t = Theme();
@@ -102,7 +89,7 @@ void CPickMacroDlg::OnOk() {
 
 void CPickMacroDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!m_background.isNull()) p.drawImage(rect(), m_background);
+    if (Ready()) p.drawImage(rect(), Background());
     p.setFont(font());
     p.setPen(Theme().txt);
     p.drawText(TitleRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_title);
@@ -118,7 +105,7 @@ void CPickMacroDlg::keyPressEvent(QKeyEvent* e) {
         reject();
         return;
     default:
-        QDialog::keyPressEvent(e);
+        SkinnedDialog::keyPressEvent(e);
     }
 }
 
@@ -133,15 +120,6 @@ bool CPickMacroDlg::eventFilter(QObject* watched, QEvent* e) {
     return QDialog::eventFilter(watched, e);
 }
 
-void CPickMacroDlg::mousePressEvent(QMouseEvent* e) {
-    if (!m_drag->drag.Press(this, e)) QDialog::mousePressEvent(e);
-}
-void CPickMacroDlg::mouseMoveEvent(QMouseEvent* e) {
-    if (!m_drag->drag.Move(this, e)) QDialog::mouseMoveEvent(e);
-}
-void CPickMacroDlg::mouseReleaseEvent(QMouseEvent* e) {
-    if (!m_drag->drag.Release(e)) QDialog::mouseReleaseEvent(e);
-}
 
 // ---------------------------------------------------------------------------
 

@@ -1,0 +1,44 @@
+// The parameters of the messages a skinned control posts to its page, packed
+// and read in one place. The message ids and the meaning of wParam/lParam
+// stay as they always were (they are what the pages' message tables list);
+// pages and tests use these helpers instead of shifting bits by hand.
+#pragma once
+
+#include "platform/Message.h"
+
+#include <cstdint>
+
+namespace vorla {
+
+// WM_HSLIDERBAR_SET / WM_HSLIDERBAR_MOVE: wParam the value, lParam
+// thumb << 16 | the bar's id (thumb 1 is the first, 2 the second).
+struct ThumbMessage {
+    int thumb = 1;
+    int barId = 0;
+
+    LPARAM Pack() const { return LPARAM((uint32_t(thumb) << 16) | (uint32_t(barId) & 0xFFFF)); }
+    static ThumbMessage From(LPARAM lParam) {
+        return ThumbMessage{int((lParam >> 16) & 0xFFFF) == 1 ? 1 : 2, int(lParam & 0xFFFF)};
+    }
+};
+
+// WM_MENU_COMMAND of a page's value menu: wParam position << 8 | the chosen
+// code (the code in the low byte), lParam the menu's tag, which the page
+// made as box << 8 | the kind of values the menu lists.
+struct ValueMenuItem {
+    int position = 0;
+    int code = 0;
+
+    WPARAM Pack() const { return WPARAM((uint32_t(position) << 8) | (uint32_t(code) & 0xFF)); }
+    static ValueMenuItem From(WPARAM wParam) { return ValueMenuItem{int((wParam >> 8) & 0xFFFFFF), int(wParam & 0xFF)}; }
+};
+
+struct ValueMenuTag {
+    int box = 0;
+    int kind = 0;
+
+    uint32_t Pack() const { return (uint32_t(box) << 8) | (uint32_t(kind) & 0xFF); }
+    static ValueMenuTag From(LPARAM lParam) { return ValueMenuTag{int((lParam >> 8) & 0xFF), int(lParam & 0xFF)}; }
+};
+
+} // namespace vorla

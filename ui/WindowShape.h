@@ -1,0 +1,23 @@
+// Window shapes cut from a picture. A pixel belongs to the shape when it is
+// not fully transparent and, with a key colour, differs from that colour by
+// more than a tolerance in red, green or blue. The main window and the popup
+// draw their picture over the key colour first, so its transparent parts fall
+// away too.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRegion>
+
+#include <optional>
+
+namespace vorla {
+
+// `picture` drawn over a fill of `key` (the picture's size).
+QImage OverKeyColour(const QImage& picture, const QColor& key);
+
+// The one shape builder: the pixels of `picture` that are not fully
+// transparent and, when `key` is given, not within `tolerance` of it.
+QRegion ShapeRegion(const QImage& picture, const std::optional<QColor>& key = std::nullopt, int tolerance = 0);
+
+} // namespace vorla

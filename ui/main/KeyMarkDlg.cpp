@@ -1,0 +1,78 @@
+#include "ui/main/KeyMarkDlg.h"
+
+#include "config/SensorCfg.h"
+#include "resources/SkinFolder.h"
+#include "ui/SkinImage.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vorla {
+
+namespace {
+
+// `picture` drawn over the piece of background it covers.
+QImage Composed(const QImage& piece, const QImage& picture) {
+    if (picture.isNull()) return QImage();
+    QImage out(picture.size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    if (!piece.isNull()) p.drawImage(QPoint(0, 0), piece);
+    p.drawImage(QPoint(0, 0), picture);
+    return out;
+}
+
+} // namespace
+
+CKeyMarkDlg::CKeyMarkDlg(QWidget* page, const QImage& pageBackground, const QPoint& position) : QWidget(page) {
+    const QImage normal = LoadSkinImage(SkinPath("mouse_nr.png"));
+    if (normal.isNull()) {
+        hide();
+        return;
+    }
+    const QRect rect(position, normal.size());
+    const QImage piece = pageBackground.isNull() ? QImage() : BackgroundPiece(pageBackground, rect);
+    m_normal = Composed(piece, normal);
+    const QImage lit = LoadSkinImage(SkinPath("mouse_dn.png"));
+    if (!lit.isNull()) m_lit = Composed(piece, lit.size() == normal.size() ? lit : lit.scaled(normal.size()));
+    setGeometry(rect);
+    PlaceMarks();
+    show();
+}
+
+void CKeyMarkDlg::PlaceMarks() {
+    const SensorCfg* s = pSensorCfg();
+    const int buttons = s ? s->nKeyCount : 0;
+    for (int i = 0; i < kMarkCount; ++i) {
+        QRect r;
+        if (s && i < buttons) {
+            const Rect& m = s->Marks[i];
+            if (m.left != m.right) r = QRect(QPoint(m.left, m.top), QPoint(m.right - 1, m.bottom - 1));
+        }
+        m_marks[size_t(i)] = r;
+    }
+    if (!MarkShown(m_litMark)) m_litMark = -1;
+    update();
+}
+
+void CKeyMarkDlg::Light(int mark) {
+    if (!CanLight()) return;
+    const int lit = mark >= 0 && mark < kMarkCount && MarkShown(mark) ? mark : -1;
+    if (lit == m_litMark) return;
+    m_litMark = lit;
+    update();
+}
+
+void CKeyMarkDlg::paintEvent(QPaintEvent*) {
+    if (m_normal.isNull()) return;
+    QPainter p(this);
+    p.drawImage(QPoint(0, 0), m_normal);
+    if (m_litMark >= 0 && !m_lit.isNull()) {
+        const QRect r = m_marks[size_t(m_litMark)];
+        p.drawImage(r.topLeft(), m_lit, r);
+    }
+}
+
+void CKeyMarkDlg::mousePressEvent(QMouseEvent* e) { e->ignore(); } // the page decides (drag)
+
+} // namespace vorla

@@ -1,0 +1,131 @@
+// Starting a virtual mouse process: the one way vorlactl, the tests and the
+// benchmarks start vorla-vmouse on a socket and wait until it answers.
+#pragma once
+
+#include "vmouse/Client.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace vmouse {
+
+// Whether a virtual mouse answers on `socket`.
+inline bool Answers(const std::string& socket) {
+    int status = 0;
+    std::string text;
+    return Control(socket, "show", status, text);
+}
+
+// Starts `exe --socket socket` and waits up to `timeoutMs` for it to answer.
+// `detach`: the process gets a session of its own and /dev/null for its
+// standard streams, so it outlives the caller's terminal. Returns the pid, or
+// -1 with `error` saying why (the process is then stopped).
+inline pid_t Launch(const std::string& exe, const std::string& socket, bool detach, std::string& error,
+                    int timeoutMs = 3000) {
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        error = std::string("fork failed: ") + std::strerror(errno);
+        return -1;
+    }
+    if (pid == 0) {
+        if (detach) {
+            ::setsid();
+            const int null = ::open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                ::dup2(null, 0);
+                ::dup2(null, 1);
+                ::dup2(null, 2);
+            }
+        }
+        ::execl(exe.c_str(), exe.c_str(), "--socket", socket.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        if (Answers(socket)) return pid;
+        int wst = 0;
+        if (::waitpid(pid, &wst, WNOHANG) == pid) {
+            error = exe + " ended at once (status " + std::to_string(WIFEXITED(wst) ? WEXITSTATUS(wst) : -1) + ")";
+            return -1;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+    error = "the virtual mouse did not answer on " + socket;
+    return -1;
+}
+
+// Ends a process that Launch started.
+inline void Stop(pid_t pid) {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    ::waitpid(pid, nullptr, 0);
+}
+
+// A virtual mouse of the caller's own for a test or a benchmark, stopped when
+// the object goes. Without `socket` it listens on vm.sock in a fresh
+// temporary folder (removed at the end) and VORLA_VMOUSE points there while
+// it lives; with `socket` the caller looks after the environment.
+class PrivateMouse {
+public:
+    explicit PrivateMouse(const std::string& exe, std::string socket = std::string()) : m_socket(std::move(socket)) {
+        if (m_socket.empty()) {
+            char dir[] = "/tmp/vorla-vm-XXXXXX";
+            if (::mkdtemp(dir)) m_dir = dir;
+            m_socket = m_dir + "/vm.sock";
+            ::setenv("VORLA_VMOUSE", m_socket.c_str(), 1);
+        }
+        m_pid = Launch(exe, m_socket, false, m_error);
+    }
+    ~PrivateMouse() {
+        Stop(m_pid);
+        if (!m_dir.empty()) ::unsetenv("VORLA_VMOUSE");
+        struct stat st{};
+        if (::lstat(m_socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) ::unlink(m_socket.c_str());
+        if (!m_dir.empty()) ::rmdir(m_dir.c_str());
+    }
+    PrivateMouse(const PrivateMouse&) = delete;
+    PrivateMouse& operator=(const PrivateMouse&) = delete;
+
+    bool Running() const { return m_pid > 0; }
+    const std::string& Error() const { return m_error; }
+    const std::string& Socket() const { return m_socket; }
+    const std::string& Folder() const { return m_dir; }
+
+    // Runs a control command: true when it was carried out; `reply` holds
+    // the reply without its last line break (or why it failed).
+    bool Run(const std::string& command, std::string& reply) const {
+        int status = 0;
+        if (!Control(m_socket, command, status, reply)) {
+            reply = "not reachable";
+            return false;
+        }
+        while (!reply.empty() && reply.back() == '\n') reply.pop_back();
+        return status == 0;
+    }
+
+    // The bytes of "general", "matrix" or "mode".
+    std::vector<uint8_t> Bytes(const std::string& block) const {
+        std::string hex;
+        std::vector<uint8_t> out;
+        if (!Run("show " + block, hex)) return out;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(uint8_t(std::stoul(hex.substr(i, 2), nullptr, 16)));
+        return out;
+    }
+
+private:
+    std::string m_dir, m_socket, m_error;
+    pid_t m_pid = -1;
+};
+
+} // namespace vmouse
