@@ -379,6 +379,42 @@ private slots:
         }
     }
 
+    // Stored profiles are used without a current id (never five more), and
+    // an unreadable pro.dct is moved aside with one box before anything can
+    // overwrite it.
+    void storedProfilesWithoutIdOrUnreadable_data() {
+        QTest::addColumn<bool>("spoil");
+        QTest::newRow("five, no curid.dct") << false;
+        QTest::newRow("pro.dct one byte long") << true;
+    }
+    void storedProfilesWithoutIdOrUnreadable() {
+        QFETCH(bool, spoil);
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        QVERIFY(w->startup.Run(w->AppFolder()) == AppStartup::Result::OpenWindow);
+        SaveProfiles(5, 2);
+        w->startup.Exit();
+        QVERIFY(QFile::remove(QString::fromStdString(DataFolder() + "curid.dct")));
+        if (spoil) {
+            QFile pro(QString::fromStdString(DataFolder() + "pro.dct"));
+            QVERIFY(pro.open(QIODevice::Append));
+            pro.write("x", 1);
+        }
+        CVorlaDlg* dlg = w->Open();
+        QCOMPARE(dlg->Profiles().Count(), size_t(5));
+        QCOMPARE(dlg->CurrentIndex(), 0);
+        QCOMPARE(dlg->ProfileButton(0)->Text(), spoil ? QString("Profile 1") : QString("Saved 1"));
+        const std::string boxes = w->Boxes();
+        if (!spoil) {
+            QCOMPARE(boxes, std::string());
+            return;
+        }
+        QVERIFY2(boxes.rfind("[system|Vorla Gaming Mouse] The profiles in pro.dct cannot be read", 0) == 0, boxes.c_str());
+        QCOMPARE(std::count(boxes.begin(), boxes.end(), '\n'), 1L);
+        QVERIFY(w->Exists("pro.dct.bad"));
+        QCOMPARE(w->Size("pro.dct.bad"), qint64(10741));
+        QVERIFY(!w->Exists("pro.dct"));
+    }
+
     void startsInTheModeOfTheMouse() {
         w = std::make_unique<MainWorld>("TrayIcon=2\nFW=15\n");
         w->vm->Do("set fw 15");
