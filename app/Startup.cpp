@@ -4,19 +4,35 @@
 
 #include "app/Log.h"
 #include "app/TextTable.h"
+#include "base/FileIo.h"
 #include "base/Utf.h"
 #include "config/AppConfig.h"
 #include "config/Configuration.h"
+#include "config/OptKeys.h"
+#include "config/SensorCfg.h"
 #include "platform/Clock.h"
 #include "platform/KnownFolders.h"
 #include "platform/Message.h"
 #include "platform/UserDialogs.h"
+
+#include <cerrno>
 
 namespace vorla {
 
 namespace {
 std::string g_appFolder;
 std::string g_dataFolder;
+std::string g_failure;
+std::vector<std::string> g_readProblems;
+
+// A product file that exists but cannot be read is noted (a missing one is
+// the start-up rules' own case).
+void NoteUnreadable(const std::string& folder, const char* name) {
+    std::vector<uint8_t> none;
+    int error = 0;
+    if (!ReadFileBytes(folder + name, none, 0, error) && error != ENOENT)
+        g_readProblems.push_back(std::string(name) + " cannot be read: " + FileErrorText(error));
+}
 
 std::string WithoutTrailingSlash(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -27,14 +43,25 @@ std::string WithoutTrailingSlash(std::string path) {
 const std::string& AppFolder() { return g_appFolder; }
 const std::string& DataFolder() { return g_dataFolder; }
 
+const std::string& ProductFailure() { return g_failure; }
+const std::vector<std::string>& ProductReadProblems() { return g_readProblems; }
+
 bool LoadProduct(const std::string& appFolder) {
     g_appFolder = appFolder;
     if (!g_appFolder.empty() && g_appFolder.back() != '/') g_appFolder += '/';
+    g_failure.clear();
+    g_readProblems.clear();
 
     // A missing or broken text.xml is no error: every text stays empty.
     LoadTexts(g_appFolder + kTextFileName);
+    NoteUnreadable(g_appFolder, kTextFileName);
+    NoteUnreadable(g_appFolder, kConfigFileName);
 
-    if (!LoadConfiguration(g_appFolder)) {
+    const bool loaded = LoadConfiguration(g_appFolder);
+    for (const std::string& problem : g_readProblems) LogPrint("%s", problem.c_str());
+    const bool appdirOk = Config().appdir.empty() || IsDataFolderName(Config().appdir);
+    if (!loaded || !appdirOk) {
+        g_failure = loaded ? "appdir \"" + Config().appdir + "\" is not one folder name" : SensorReadFailure();
         Dialogs().SystemBox(kDataInitFailed, "Error");
         return false;
     }
@@ -45,6 +72,7 @@ bool LoadProduct(const std::string& appFolder) {
 }
 
 std::string DataFolderPath() {
+    if (!Config().appdir.empty() && !IsDataFolderName(Config().appdir)) return {};
     const std::string base = Config().MacPath == 1 ? g_appFolder : LocalAppDataFolder();
     return WithoutTrailingSlash(base) + "/" + Config().appdir + "/";
 }

@@ -7,6 +7,7 @@
 #include "platform/SingleInstance.h"
 
 #include <string>
+#include <vector>
 
 namespace vorla {
 
@@ -24,9 +25,20 @@ const std::string& DataFolder();
 // Used by start-up and by `vorlactl config`.
 bool LoadProduct(const std::string& appFolder);
 
+// Why the last LoadProduct failed ("" after success): the sensor step's
+// reason, or an appdir that is not one folder name.
+const std::string& ProductFailure();
+
+// The product files of the last LoadProduct that exist but cannot be read
+// (a folder or a FIFO named cfg.ini, a file without read access), one line
+// each: "cfg.ini cannot be read: Is a directory". Such a file counts as
+// missing, with the boxes the missing file gives.
+const std::vector<std::string>& ProductReadProblems();
+
 // DataFolder as the configuration asks for it (without creating anything):
 // the local application data folder, or the application folder when MacPath
-// is 1, followed by the appdir name.
+// is 1, followed by the appdir name. Empty when appdir is not one folder
+// name (LoadProduct refuses such a configuration).
 std::string DataFolderPath();
 
 class AppStartup {

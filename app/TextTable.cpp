@@ -85,6 +85,11 @@ const std::vector<std::string>& TextKeys() {
     return keys;
 }
 
+const std::vector<std::string>& OwnTextKeys() {
+    static const std::vector<std::string> keys = {"tc_access"};
+    return keys;
+}
+
 std::string LookupText(const MarkupDocument& doc, const std::string& key) {
     // Only the first "config" element of the root is searched; when it does
     // not hold the key, a "config" element inside it, and so on.
@@ -98,9 +103,11 @@ bool LoadTexts(const std::string& path) {
     ClearTexts();
     MarkupDocument doc;
     if (!doc.LoadFile(path)) return false;
-    for (const std::string& key : TextKeys()) {
-        std::string text = LookupText(doc, key);
-        if (!text.empty()) Table()[key] = std::move(text);
+    for (const auto* keys : {&TextKeys(), &OwnTextKeys()}) {
+        for (const std::string& key : *keys) {
+            std::string text = LookupText(doc, key);
+            if (!text.empty()) Table()[key] = std::move(text);
+        }
     }
     return true;
 }

@@ -34,6 +34,11 @@ bool LoadTexts(const std::string& path);
 // tc_ex1..5.
 const std::vector<std::string>& TextKeys();
 
+// Keys read beyond those 206, for messages of this port (tc_access: a
+// device node of the mouse is refused). Loaded like the others; where a
+// language file has no text for one, its user supplies an English text.
+const std::vector<std::string>& OwnTextKeys();
+
 // The text of one key in a parsed document, by the rule above.
 std::string LookupText(const MarkupDocument& doc, const std::string& key);
 

@@ -1,35 +1,42 @@
 #include "base/FileIo.h"
 
+#include "platform/FileAccess.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 namespace vorla {
 
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, int& error) {
-    out.clear();
-    error = 0;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = errno;
-        return false;
+    error = ReadRegularFile(path, out, maxBytes);
+    return error == 0;
+}
+
+std::string FileErrorText(int error) {
+    switch (error) {
+    case 0: return "no error";
+    case kErrorNotRegularFile: return "not a regular file";
+    case kErrorFileTooLarge: return "file too large";
+    default: return std::strerror(error);
     }
-    out.resize(maxBytes);
-    const size_t n = std::fread(out.data(), 1, maxBytes, f);
-    const bool failed = std::ferror(f) != 0;
-    if (failed) error = errno ? errno : EIO;
-    std::fclose(f);
-    out.resize(n);
-    return !failed;
 }
 
 WriteResult WriteFileAtomically(const std::string& path, const void* data, size_t size, int& error) {
     static std::atomic<unsigned> counter{0};
     error = 0;
-    const std::string tmp = path + ".tmp" + std::to_string(counter++);
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    // The temporary file is always a new one ("x": never through a file or
+    // link that already has its name).
+    std::string tmp;
+    std::FILE* f = nullptr;
+    for (int attempt = 0; attempt < 100 && !f; ++attempt) {
+        tmp = path + ".tmp" + std::to_string(counter++);
+        f = std::fopen(tmp.c_str(), "wbx");
+        if (!f && errno != EEXIST) break;
+    }
     if (!f) {
         error = errno;
         return WriteResult::CreateFailed;

@@ -8,9 +8,19 @@
 
 namespace vorla {
 
-// Reads at most `maxBytes` from the start of the file. Returns false (with
-// the system error in `error`) when the file cannot be opened or read.
+// Reasons beyond the system's error codes (which are positive).
+constexpr int kErrorNotRegularFile = -1; // a FIFO, socket or device stands where a file should
+constexpr int kErrorFileTooLarge = -2;   // larger than the reader takes
+
+// Reads at most `maxBytes` from the start of the file. Only regular files
+// are read, and opening never blocks (a FIFO or a device is refused at once).
+// Returns false (with the reason in `error`) when the file cannot be opened
+// or read.
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, int& error);
+
+// The reason of a failed read or write as a user reads it: the system's text
+// ("No such file or directory", "Is a directory") or "not a regular file".
+std::string FileErrorText(int error);
 
 // Writes `size` bytes to a temporary file beside `path` and renames it over
 // `path`, so a crash or a full disk never leaves a truncated file behind:

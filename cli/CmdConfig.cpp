@@ -12,6 +12,7 @@
 #include "config/OptKeys.h"
 #include "config/SensorCatalogue.h"
 #include "config/SensorCfg.h"
+#include "config/SensorChecks.h"
 #include "platform/KnownFolders.h"
 #include "platform/RecordingDialogs.h"
 #include "platform/UserDialogs.h"
@@ -325,9 +326,18 @@ int RunConfig(const std::vector<std::string>& args) {
         p.J().Key("ok");
         p.J().Bool(ok);
     }
-    if (!ok) p.Field("failure", SensorReadFailure());
+    if (!ok) p.Field("failure", ProductFailure());
     p.FieldBool("cfg_ini_found", PathExists(dir + kConfigFileName));
     p.FieldBool("text_xml_found", PathExists(dir + kTextFileName));
+    // Files that exist but cannot be read count as missing.
+    if (json) {
+        p.J().Key("cannot_read");
+        p.J().Open('[', true);
+        for (const std::string& problem : ProductReadProblems()) p.J().String(problem);
+        p.J().Close(']');
+    } else {
+        for (const std::string& problem : ProductReadProblems()) p.Text("  " + problem);
+    }
 
     // Message boxes, in the order start-up would show them.
     const std::vector<RecordedBox> boxes = dialogs.Boxes();
@@ -346,6 +356,22 @@ int RunConfig(const std::vector<std::string>& args) {
     } else {
         p.Text("\n[messages] " + std::to_string(boxes.size()));
         for (const RecordedBox& b : boxes) p.Text("  " + b.caption + ": " + b.text);
+    }
+
+    // Sensor values no mouse can have (start-up takes them as they are).
+    std::vector<std::string> warnings;
+    if (ok)
+        for (int n = 1; n <= kSensorSlots; ++n)
+            if (SensorSlot(n).dwSensorID != 0)
+                for (const std::string& w : CheckSensorValues(n, SensorSlot(n))) warnings.push_back(w);
+    if (json) {
+        p.J().Key("warnings");
+        p.J().Open('[', true);
+        for (const std::string& w : warnings) p.J().String(w);
+        p.J().Close(']');
+    } else {
+        p.Text("\n[warnings] " + std::to_string(warnings.size()));
+        for (const std::string& w : warnings) p.Text("  " + w);
     }
 
     // Texts the product leaves empty.

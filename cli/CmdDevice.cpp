@@ -11,12 +11,14 @@
 #include "config/AppConfig.h"
 #include "config/SensorCatalogue.h"
 #include "config/SensorCfg.h"
+#include "device/DeviceAccess.h"
 #include "device/DeviceEvent.h"
 #include "device/DeviceState.h"
 #include "device/USBDriver.h"
 #include "device/WriteProfile.h"
 #include "macro/MacroLibrary.h"
 #include "platform/DeviceNotifier.h"
+#include "platform/KnownFolders.h"
 #include "platform/Message.h"
 #include "profile/ProfileDefaults.h"
 #include "profile/StateFiles.h"
@@ -143,17 +145,30 @@ void PrintLog(Json* j) {
 
 const char* ResultText(int r) { return r == 1 ? "found" : r == 0 ? "not found" : "refused"; }
 
+// What the window says when discovery met a node of the mouse that it may
+// not open: the node and the command that installs the device rule.
+void ReportAccessDenied(const CUSBDriver& driver, const ProductContext& product) {
+    const AccessDenial& denied = driver.AccessDenied();
+    if (!denied.error) return;
+    const std::string self = ExecutableFolder();
+    const std::string command =
+        RuleInstallCommand(self + "vorlactl", product.AppDir() == self ? std::string() : product.AppDir());
+    std::fprintf(stderr, "vorlactl device: %s\n", AccessDeniedMessage(denied.node, command).c_str());
+}
+
 int Find(ProductContext& product, bool json) {
     CUSBDriver driver;
     if (!Open(driver, nullptr, json)) return 1;
     const int count = driver.Count();
     const int result = driver.FindDev();
     product.PrintBoxes();
+    if (result == 0) ReportAccessDenied(driver, product);
     if (json) {
         Json j;
         j.Open('{');
         j.Field("result", result);
         j.Field("status", ResultText(result));
+        if (result == 0 && driver.AccessDenied().error) j.Field("noAccess", driver.AccessDenied().node);
         j.Field("mice", count);
         j.FieldBool("keyMatrix", driver.m_hDevice != nullptr);
         j.FieldBool("general", driver.m_hGeneral != nullptr);
@@ -183,6 +198,7 @@ int Info(ProductContext& product, bool json) {
     const int result = driver.FindDev();
     product.PrintBoxes();
     if (result != 1) {
+        if (result == 0) ReportAccessDenied(driver, product);
         std::fprintf(stderr, "vorlactl device: %s\n", Text("tc_msg15").c_str());
         return 1;
     }
@@ -258,20 +274,21 @@ int Info(ProductContext& product, bool json) {
     return 0;
 }
 
-void BuildList(const std::string& data, ProfileList& list) {
-    const int loaded = LoadProfiles(list, data);
-    const uint32_t currentId = ReadCurrentId(data);
-    if (loaded == 0 || currentId == 0) AppendDefaultProfiles(list);
-    list.current = list.FindById(currentId);
-    if (!list.current && !list.profiles.empty()) list.current = list.profiles.front().get();
+// The profile list as the window builds it; `setAside` moves an unreadable
+// pro.dct aside (for apply, which saves the profiles).
+void BuildList(const std::string& data, ProfileList& list, bool setAside) {
+    const StoredProfiles stored = BuildProfileList(list, data, setAside);
+    const std::string text = UnreadableProfilesMessage(stored);
+    if (!text.empty()) std::fprintf(stderr, "vorlactl device: %s\n", text.c_str());
 }
 
 int Apply(ProductContext& product, bool json) {
     const std::string& data = product.DataFolder();
     MacroLibrary library(data, {Config().MacroDir != 0, Config().MacroHasMsKey});
     library.LoadMacroList();
+    if (!product.EnsureDataFolder("device")) return 1;
     ProfileList list;
-    BuildList(data, list);
+    BuildList(data, list, true);
     if (!list.current) {
         std::fprintf(stderr, "vorlactl device: no profile to write\n");
         return 1;
@@ -282,7 +299,9 @@ int Apply(ProductContext& product, bool json) {
         std::fprintf(stderr, "vorlactl device: %s\n", Text("tc_msg36").c_str());
         return 1;
     }
-    if (driver.FindDev() != 1 && Config().GoWithNoDev == 0) {
+    const int found = driver.FindDev();
+    if (found == 0) ReportAccessDenied(driver, product);
+    if (found != 1 && Config().GoWithNoDev == 0) {
         product.PrintBoxes();
         std::fprintf(stderr, "vorlactl device: %s\n", Text("tc_msg15").c_str());
         return 1;
@@ -290,8 +309,9 @@ int Apply(ProductContext& product, bool json) {
     ProgressPrinter progress(json);
     const bool ok = WriteProfile(list.current, &progress, &driver, WM_APPLY_PROGRESS);
     product.PrintBoxes();
-    SaveProfiles(list, data);
-    SaveCurrentId(list, data);
+    std::string why;
+    const bool saved = SaveProfiles(list, data, &why) && SaveCurrentId(list, data, &why);
+    if (!saved) std::fprintf(stderr, "vorlactl device: saving %spro.dct failed: %s\n", data.c_str(), why.c_str());
     if (json) {
         Json j;
         j.Open('{');
@@ -305,7 +325,7 @@ int Apply(ProductContext& product, bool json) {
     } else {
         std::printf("profile %d written\n", list.PositionOf(list.current));
     }
-    return ok ? 0 : 1;
+    return ok && saved ? 0 : 1;
 }
 
 bool Matches(const std::string& name) {
@@ -316,20 +336,19 @@ bool Matches(const std::string& name) {
     return false;
 }
 
-int Watch(ProductContext& product, const std::vector<std::string>& args, bool json) {
+int Watch(ProductContext& product, long maxEvents, long seconds, bool json) {
     const std::string& data = product.DataFolder();
     MacroLibrary library(data, {Config().MacroDir != 0, Config().MacroHasMsKey});
     library.LoadMacroList();
     ProfileList list;
-    BuildList(data, list);
-    const long maxEvents = std::atol(FlagValue(args, "--count", "0").c_str());
-    const long seconds = std::atol(FlagValue(args, "--seconds", "0").c_str());
+    BuildList(data, list, false);
 
     Inbox inbox;
     CUSBDriver driver;
     if (!Open(driver, &inbox, json)) return 1;
     const int found = driver.FindDev();
     product.PrintBoxes();
+    if (found == 0) ReportAccessDenied(driver, product);
     if (!json) std::printf("watching (mouse %s); Ctrl+C ends\n", ResultText(found));
     std::fflush(stdout);
 
@@ -414,8 +433,22 @@ int Run(const std::vector<std::string>& args) {
         std::fputs(kUsage, stderr);
         return 2;
     }
+    // --count N and --seconds S: whole numbers, or it is a usage error.
+    unsigned long limits[2] = {0, 0};
+    const char* limitFlags[2] = {"--count", "--seconds"};
+    for (int i = 0; i < 2; ++i) {
+        std::string value;
+        const FlagState state = FindFlag(args, limitFlags[i], value);
+        if (state == FlagState::Absent) continue;
+        if (state == FlagState::Missing || !ParseCount(value, limits[i]) || verb != "watch") {
+            std::fprintf(stderr, "vorlactl device: %s takes a whole number of %s (watch only)\n", limitFlags[i],
+                         i == 0 ? "events" : "seconds");
+            std::fputs(kUsage, stderr);
+            return 2;
+        }
+    }
     ProductContext product;
-    if (!product.Load(args)) return 1;
+    if (const int status = product.Open(args); status >= 0) return status;
     // The log lines of discovery go with `find`; the others keep the
     // configured log.
     if (verb == "find") {
@@ -426,7 +459,7 @@ int Run(const std::vector<std::string>& args) {
     if (verb == "find") rc = Find(product, json);
     else if (verb == "info") rc = Info(product, json);
     else if (verb == "apply") rc = Apply(product, json);
-    else rc = Watch(product, args, json);
+    else rc = Watch(product, long(limits[0]), long(limits[1]), json);
     SetDebugOutputSink(nullptr);
     return rc;
 }

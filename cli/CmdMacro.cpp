@@ -3,7 +3,8 @@
 //   list               every macro with its folder, id and event count
 //   show NAME|ID       one macro's repeat settings and events
 //   import FILE        adds a .mck file to the library root
-//   export NAME|ID FILE copies a macro's .mck file
+//   export NAME|ID FILE copies a macro's .mck file (an existing FILE only
+//                      with --force, never a state file)
 // Exit status: 0 done, 1 failed, 2 usage.
 #include "cli/Command.h"
 #include "cli/Json.h"
@@ -22,7 +23,7 @@ namespace vorla::cli {
 namespace {
 
 const char* kUsage =
-    "usage: vorlactl macro list|show NAME|import FILE|export NAME FILE\n"
+    "usage: vorlactl macro list|show NAME|import FILE|export NAME FILE [--force]\n"
     "       [--app-dir DIR] [--data-dir DIR] [--json]\n";
 
 struct Entry {
@@ -46,12 +47,16 @@ std::vector<Entry> Entries(MacroLibrary& lib) {
     return out;
 }
 
+// A macro by its path in the library or by its id (decimal, or hexadecimal
+// with 0x; nothing else counts as an id).
 const Entry* Find(const std::vector<Entry>& entries, const std::string& which) {
     char* end = nullptr;
-    const unsigned long id = std::strtoul(which.c_str(), &end, 0);
+    const bool number = !which.empty() && which[0] >= '0' && which[0] <= '9';
+    const unsigned long id = number ? std::strtoul(which.c_str(), &end, 0) : 0;
+    const bool isId = number && end && *end == 0;
     for (const Entry& e : entries) {
         if (e.path == which || SameName(e.path, which)) return &e;
-        if (end && *end == 0 && e.record && e.record->dwID == id) return &e;
+        if (isId && e.record && e.record->dwID == id) return &e;
     }
     return nullptr;
 }
@@ -136,12 +141,23 @@ int RunMacro(const std::vector<std::string>& args) {
         return 0;
     }
     if (verb == "import" && pos.size() == 2) {
+        if (!product.EnsureDataFolder("macro")) return 1;
         product.Boxes().Answer(pos[1]);
         const size_t before = MacroList().Count();
         lib.Tree().Select(kTreeNone);
+        lib.ClearFileFailure();
         lib.ImportMacro();
         product.PrintBoxes();
-        if (MacroList().Count() == before) return 1;
+        if (lib.LastFileFailure()) {
+            std::fprintf(stderr, "vorlactl macro: %s\n", lib.LastFileFailure().Text().c_str());
+            return 1;
+        }
+        if (MacroList().Count() == before) {
+            const std::string& why = lib.LastRefusal();
+            std::fprintf(stderr, "vorlactl macro: %s was not imported%s%s\n", pos[1].c_str(), why.empty() ? "" : ": ",
+                         why.c_str());
+            return 1;
+        }
         std::printf("imported %s\n", pos[1].c_str());
         return 0;
     }
@@ -151,15 +167,19 @@ int RunMacro(const std::vector<std::string>& args) {
             std::fprintf(stderr, "vorlactl macro: no macro %s\n", pos[1].c_str());
             return 1;
         }
-        lib.Tree().Select(e->item);
-        product.Boxes().Answer(pos[2]);
-        lib.ExportMacro();
-        FILE* f = std::fopen(pos[2].c_str(), "rb");
-        if (!f) {
-            std::fprintf(stderr, "vorlactl macro: exporting to %s failed\n", pos[2].c_str());
+        const std::string refused = RefuseTarget(pos[2], product.DataFolder(), HasFlag(args, "--force"));
+        if (!refused.empty()) {
+            std::fprintf(stderr, "vorlactl macro: %s\n", refused.c_str());
             return 1;
         }
-        std::fclose(f);
+        lib.Tree().Select(e->item);
+        product.Boxes().Answer(pos[2]);
+        lib.ClearFileFailure();
+        lib.ExportMacro();
+        if (lib.LastFileFailure()) {
+            std::fprintf(stderr, "vorlactl macro: %s\n", lib.LastFileFailure().Text().c_str());
+            return 1;
+        }
         std::printf("exported %s to %s\n", e->path.c_str(), pos[2].c_str());
         return 0;
     }

@@ -2,16 +2,19 @@
 // read and changed with the same code the window uses.
 //   list            the profiles, the current one marked
 //   show N          one profile in full (N = 1..5 or "current")
-//   export N FILE   writes profile N with its macros to a .cjg file
+//   export N FILE   writes profile N with its macros to a .cjg file; an
+//                   existing FILE only with --force, never a state file
 //   import FILE [N] reads a .cjg file into profile N (default: the current one)
 //   reset N         restores the defaults of profile N
 // Exit status: 0 done, 1 failed, 2 usage.
+#include "base/FileIo.h"
 #include "buttons/FunctionCatalogue.h"
 #include "cli/Command.h"
 #include "cli/Json.h"
 #include "cli/ProductContext.h"
 #include "macro/MacroLibrary.h"
 #include "macro/MacroList.h"
+#include "macro/MacroCodec.h"
 #include "profile/CjgFile.h"
 #include "profile/ProfileCodec.h"
 #include "profile/ProfileDefaults.h"
@@ -25,24 +28,41 @@ namespace vorla::cli {
 namespace {
 
 const char* kUsage =
-    "usage: vorlactl profile list|show N|export N FILE|import FILE [N]|reset N\n"
-    "       [--app-dir DIR] [--data-dir DIR] [--json]\n";
+    "usage: vorlactl profile list|show N|export N FILE [--force]|import FILE [N]|reset N\n"
+    "       [--app-dir DIR] [--data-dir DIR] [--json]\n"
+    "N is 1 to 5 (or \"current\"); export never replaces pro.dct, curid.dct or mac.dct\n";
 
-// Builds the list as the main window does; `stored` tells whether it came from pro.dct.
-void BuildList(const std::string& data, ProfileList& list, bool& stored) {
-    const int loaded = LoadProfiles(list, data);
-    const uint32_t currentId = ReadCurrentId(data);
-    stored = loaded > 0 && currentId != 0;
-    if (!stored) AppendDefaultProfiles(list);
-    list.current = list.FindById(currentId);
-    if (!list.current && !list.profiles.empty()) list.current = list.profiles.front().get();
+// Profile N of the list: 1..5 or "current". Returns the exit status to end
+// with (2: not a number, 1: no such profile; the line is printed), or -1.
+int ByNumber(ProfileList& list, const std::string& which, ProfileFile*& profile) {
+    profile = nullptr;
+    if (which == "current") {
+        profile = list.current;
+    } else {
+        unsigned long n = 0;
+        if (!ParseCount(which, n)) {
+            std::fprintf(stderr, "vorlactl profile: \"%s\" is not a profile number (1 to %d)\n%s", which.c_str(),
+                         kProfileCount, kUsage);
+            return 2;
+        }
+        if (n >= 1 && n <= list.Count()) profile = list.profiles[n - 1].get();
+    }
+    if (!profile) {
+        std::fprintf(stderr, "vorlactl profile: no profile %s\n", which.c_str());
+        return 1;
+    }
+    return -1;
 }
 
-ProfileFile* ByNumber(ProfileList& list, const std::string& which) {
-    if (which == "current") return list.current;
-    const int n = std::atoi(which.c_str());
-    if (n < 1 || size_t(n) > list.Count()) return nullptr;
-    return list.profiles[size_t(n) - 1].get();
+// The macros a profile file could not hold, one line each.
+void PrintLeftOut(const std::vector<LeftOutMacro>& leftOut) {
+    if (leftOut.empty()) return;
+    std::fprintf(stderr, "vorlactl profile: a profile file holds %d macros; left out:\n", kCjgMacroSlots);
+    for (const LeftOutMacro& m : leftOut) {
+        const MacroRecord* r = MacroList().FindById(m.macroId);
+        std::fprintf(stderr, "  mode %d button %d: macro 0x%06x \"%s\"\n", m.mode + 1, m.button + 1, m.macroId,
+                     r ? MacroName(*r).c_str() : "");
+    }
 }
 
 std::string RateText(uint32_t code) {
@@ -162,8 +182,12 @@ void PrintList(const ProfileList& list, bool stored, bool json) {
                     ProfileName(*p).c_str());
 }
 
+// Saves both state files; false with the reason printed.
 bool Save(const ProfileList& list, const std::string& data) {
-    return SaveProfiles(list, data) && SaveCurrentId(list, data);
+    std::string why;
+    if (SaveProfiles(list, data, &why) && SaveCurrentId(list, data, &why)) return true;
+    std::fprintf(stderr, "vorlactl profile: saving %spro.dct failed: %s\n", data.c_str(), why.c_str());
+    return false;
 }
 
 int RunProfile(const std::vector<std::string>& args) {
@@ -173,72 +197,90 @@ int RunProfile(const std::vector<std::string>& args) {
     const bool json = HasFlag(args, "--json");
     const std::string& data = product.DataFolder();
     MacroLibrary& library = product.Library();
+    const std::string& verb = pos[0];
+    const bool changes = (verb == "import" && (pos.size() == 2 || pos.size() == 3)) ||
+                         (verb == "reset" && pos.size() == 2);
+    if (!changes && !(verb == "list" && pos.size() == 1) && !(verb == "show" && pos.size() == 2) &&
+        !(verb == "export" && pos.size() == 3)) {
+        std::fprintf(stderr, "%s", kUsage);
+        return 2;
+    }
 
     ProfileList list;
-    bool stored = false;
-    BuildList(data, list, stored);
-    const std::string& verb = pos[0];
+    StoredProfiles stored = BuildProfileList(list, data, false);
+    // Said once per command; a command that saves first moves the file aside.
+    auto tellUnreadable = [&stored] {
+        const std::string text = UnreadableProfilesMessage(stored);
+        if (!text.empty()) std::fprintf(stderr, "vorlactl profile: %s\n", text.c_str());
+    };
+    ProfileFile* p = nullptr;
+    const std::string which = verb == "import" ? (pos.size() == 3 ? pos[2] : "current") : pos.size() > 1 ? pos[1] : "";
 
     if (verb == "list") {
-        PrintList(list, stored, json);
+        tellUnreadable();
+        PrintList(list, stored.loaded > 0, json);
         return 0;
     }
-    if (verb == "show" && pos.size() == 2) {
-        ProfileFile* p = ByNumber(list, pos[1]);
-        if (!p) {
-            std::fprintf(stderr, "vorlactl profile: no profile %s\n", pos[1].c_str());
-            return 1;
-        }
+    if (const int status = ByNumber(list, which, p); status >= 0) return status;
+    if (verb == "show") {
+        tellUnreadable();
         PrintProfile(list, *p, json);
         return 0;
     }
-    if (verb == "export" && pos.size() == 3) {
-        ProfileFile* p = ByNumber(list, pos[1]);
-        int error = 0;
-        if (!p || !WriteProfileFile(pos[2], *p, error)) {
-            std::fprintf(stderr, "Create profile failed.\n");
+    if (verb == "export") {
+        tellUnreadable();
+        const std::string refused = RefuseTarget(pos[2], data, HasFlag(args, "--force"));
+        if (!refused.empty()) {
+            std::fprintf(stderr, "Create profile failed.\nvorlactl profile: %s\n", refused.c_str());
             return 1;
         }
+        int error = 0;
+        std::vector<LeftOutMacro> leftOut;
+        if (!WriteProfileFile(pos[2], *p, error, &leftOut)) {
+            std::fprintf(stderr, "Create profile failed.\nvorlactl profile: cannot write %s: %s\n", pos[2].c_str(),
+                         FileErrorText(error).c_str());
+            return 1;
+        }
+        PrintLeftOut(leftOut);
         std::printf("exported profile %s to %s\n", pos[1].c_str(), pos[2].c_str());
         return 0;
     }
-    if (verb == "import" && (pos.size() == 2 || pos.size() == 3)) {
-        ProfileFile* p = ByNumber(list, pos.size() == 3 ? pos[2] : "current");
-        if (!p) {
-            std::fprintf(stderr, "vorlactl profile: no such profile\n");
-            return 1;
-        }
+
+    // import and reset change a profile and save pro.dct.
+    if (!product.EnsureDataFolder("profile")) return 1;
+    if (verb == "import") {
         library.FillTree();
-        switch (ImportProfileFile(pos[1], *p, library)) {
+        library.ClearFileFailure();
+        int error = 0;
+        const CjgImportResult result = ImportProfileFile(pos[1], *p, library, &error);
+        switch (result) {
         case CjgImportResult::Ok: break;
-        case CjgImportResult::OpenFailed: std::fprintf(stderr, "Open macro file failed\n"); return 1;
-        case CjgImportResult::ReadFailed: std::fprintf(stderr, "Open profile failed.\n"); return 1;
-        case CjgImportResult::NotAProfile: std::fprintf(stderr, "This is not a valid profile\n"); return 1;
+        case CjgImportResult::OpenFailed:
+            std::fprintf(stderr, "Open macro file failed\nvorlactl profile: cannot open %s: %s\n", pos[1].c_str(),
+                         FileErrorText(error).c_str());
+            return 1;
+        case CjgImportResult::ReadFailed:
+            std::fprintf(stderr, "Open profile failed.\nvorlactl profile: %s is empty\n", pos[1].c_str());
+            return 1;
+        case CjgImportResult::NotAProfile:
+            std::fprintf(stderr, "This is not a valid profile\nvorlactl profile: %s\n", pos[1].c_str());
+            return 1;
         case CjgImportResult::MacroRefused: product.PrintBoxes(); return 1;
         }
-        if (!Save(list, data)) {
-            std::fprintf(stderr, "vorlactl profile: saving %spro.dct failed\n", data.c_str());
+        // A macro of the file that could not be written leaves the profile unsaved.
+        if (library.LastFileFailure()) {
+            std::fprintf(stderr, "vorlactl profile: %s\n", library.LastFileFailure().Text().c_str());
             return 1;
         }
-        std::printf("imported %s into profile %d\n", pos[1].c_str(), list.PositionOf(p));
-        return 0;
-    }
-    if (verb == "reset" && pos.size() == 2) {
-        ProfileFile* p = ByNumber(list, pos[1]);
-        if (!p) {
-            std::fprintf(stderr, "vorlactl profile: no profile %s\n", pos[1].c_str());
-            return 1;
-        }
+    } else {
         ApplyProfileDefaults(*p, &list);
-        if (!Save(list, data)) {
-            std::fprintf(stderr, "vorlactl profile: saving %spro.dct failed\n", data.c_str());
-            return 1;
-        }
-        std::printf("profile %d reset to the defaults\n", list.PositionOf(p));
-        return 0;
     }
-    std::fprintf(stderr, "%s", kUsage);
-    return 2;
+    SetAsideUnreadableProfiles(stored, data);
+    tellUnreadable();
+    if (!Save(list, data)) return 1;
+    if (verb == "import") std::printf("imported %s into profile %d\n", pos[1].c_str(), list.PositionOf(p));
+    else std::printf("profile %d reset to the defaults\n", list.PositionOf(p));
+    return 0;
 }
 
 CommandRegistrar reg("profile", "list, show, export, import and reset the five profiles", &RunProfile);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorla::cli {
@@ -24,6 +25,18 @@ int Start(const std::string& socket) {
     if (vmouse::Answers(socket)) {
         std::printf("the virtual mouse already runs on %s\n", socket.c_str());
         return 0;
+    }
+    if (errno == ETIMEDOUT) {
+        std::fprintf(stderr, "vorlactl: the virtual mouse on %s %s\n", socket.c_str(),
+                     vmouse::FailureText(ETIMEDOUT).c_str());
+        return 1;
+    }
+    // Only a socket is ever replaced; anything else at that path is the user's.
+    struct stat st {};
+    if (::lstat(socket.c_str(), &st) == 0 && !S_ISSOCK(st.st_mode)) {
+        std::fprintf(stderr, "vorlactl: %s exists and is not a socket; it is left as it is (set VORLA_VMOUSE)\n",
+                     socket.c_str());
+        return 1;
     }
     std::string error;
     const pid_t pid = vmouse::Launch(ExecutableFolder() + "vorla-vmouse", socket, true, error);
@@ -56,8 +69,13 @@ int Run(const std::vector<std::string>& args) {
             std::printf("the virtual mouse is not running\n");
             return 0;
         }
-        std::fprintf(stderr, "vorlactl: no virtual mouse on %s (%s); start it with `vorlactl vmouse start`\n",
-                     socket.c_str(), std::strerror(errno));
+        const int err = errno;
+        if (err == ETIMEDOUT)
+            std::fprintf(stderr, "vorlactl: the virtual mouse on %s %s\n", socket.c_str(),
+                         vmouse::FailureText(err).c_str());
+        else
+            std::fprintf(stderr, "vorlactl: no virtual mouse on %s (%s); start it with `vorlactl vmouse start`\n",
+                         socket.c_str(), std::strerror(err));
         return 1;
     }
     std::fputs(text.c_str(), status == 0 ? stdout : stderr);

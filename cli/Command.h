@@ -32,4 +32,21 @@ std::vector<std::string> Positional(const std::vector<std::string>& args,
 // JSON string literal of a UTF-8 text.
 std::string JsonString(const std::string& text);
 
+// "--name VALUE" or "--name=VALUE": absent, given without a value (the flag
+// ends the line), or given (`value` filled, possibly empty).
+enum class FlagState { Absent, Missing, Given };
+FlagState FindFlag(const std::vector<std::string>& args, const std::string& name, std::string& value);
+
+// A number on the command line: decimal digits only (no sign, no blank, no
+// other base), at most nine of them. False for anything else, which the
+// commands treat as a usage error.
+bool ParseCount(const std::string& text, unsigned long& value);
+
+// Whether vorlactl may write a file at `target` that it creates or
+// replaces: never over a state file of `dataFolder` (pro.dct, curid.dct,
+// mac.dct, through whatever path or link), a folder, a FIFO or device, or a
+// read-only file; an existing file only with `force`. Returns "" when it
+// may, else why not.
+std::string RefuseTarget(const std::string& target, const std::string& dataFolder, bool force);
+
 } // namespace vorla::cli

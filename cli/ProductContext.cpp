@@ -1,27 +1,41 @@
 #include "cli/ProductContext.h"
 
 #include "app/Startup.h"
+#include "base/FileIo.h"
 #include "cli/Command.h"
 #include "config/AppConfig.h"
 #include "platform/KnownFolders.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
 
 namespace vorla::cli {
 
 const std::vector<std::string> kProductFlags = {"--app-dir", "--data-dir"};
 
-bool ProductContext::Load(const std::vector<std::string>& args) {
+int ProductContext::Open(const std::vector<std::string>& args) {
+    std::string app, data;
+    const FlagState appFlag = FindFlag(args, "--app-dir", app);
+    const FlagState dataFlag = FindFlag(args, "--data-dir", data);
+    if (appFlag == FlagState::Missing || (appFlag == FlagState::Given && app.empty()) ||
+        dataFlag == FlagState::Missing || (dataFlag == FlagState::Given && data.empty())) {
+        std::fprintf(stderr, "vorlactl: --app-dir and --data-dir need a folder\n");
+        return 2;
+    }
     SetDialogs(&m_boxes);
-    std::string app = FlagValue(args, "--app-dir", ExecutableFolder());
+    if (appFlag == FlagState::Absent) app = ExecutableFolder();
     if (!app.empty() && app.back() != '/') app += '/';
+    m_appDir = app;
     const bool ok = LoadProduct(app);
+    for (const std::string& problem : ProductReadProblems()) std::fprintf(stderr, "vorlactl: %s\n", problem.c_str());
     if (ok) {
-        m_dataFolder = FlagValue(args, "--data-dir", DataFolderPath());
+        m_dataFolder = dataFlag == FlagState::Given ? data : DataFolderPath();
         if (!m_dataFolder.empty() && m_dataFolder.back() != '/') m_dataFolder += '/';
     }
     PrintBoxes();
-    return ok;
+    if (!ok && !ProductFailure().empty()) std::fprintf(stderr, "vorlactl: %s\n", ProductFailure().c_str());
+    return ok ? -1 : 1;
 }
 
 int ProductContext::Start(const std::vector<std::string>& args, const char* usage,
@@ -35,17 +49,40 @@ int ProductContext::Start(const std::vector<std::string>& args, const char* usag
         std::fprintf(stderr, "%s", usage);
         return 2;
     }
-    if (!Load(args)) return 1;
+    if (const int status = Open(args); status >= 0) return status;
     m_library = std::make_unique<MacroLibrary>(m_dataFolder,
                                                LibraryOptions{Config().MacroDir != 0, Config().MacroHasMsKey});
     m_library->LoadMacroList();
     return -1;
 }
 
+bool ProductContext::EnsureDataFolder(const char* command) {
+    std::string folder = m_dataFolder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return true;
+        std::fprintf(stderr, "vorlactl %s: the data folder %s is not a folder\n", command, folder.c_str());
+        return false;
+    }
+    if (errno != ENOENT) {
+        std::fprintf(stderr, "vorlactl %s: the data folder %s cannot be used: %s\n", command, folder.c_str(),
+                     FileErrorText(errno).c_str());
+        return false;
+    }
+    if (const int err = CreateFolder(folder)) {
+        std::fprintf(stderr, "vorlactl %s: cannot create the data folder %s: %s\n", command, folder.c_str(),
+                     FileErrorText(err).c_str());
+        return false;
+    }
+    return true;
+}
+
 void ProductContext::PrintBoxes() {
     const auto boxes = m_boxes.Boxes();
     for (; m_printed < boxes.size(); ++m_printed) {
         const RecordedBox& b = boxes[m_printed];
+        if (b.kind != "system" && b.kind != "message") continue;
         std::fprintf(stderr, "%s: %s\n", b.kind == "system" ? b.caption.c_str() : b.kind.c_str(), b.text.c_str());
     }
 }

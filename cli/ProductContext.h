@@ -20,9 +20,10 @@ extern const std::vector<std::string> kProductFlags;
 
 class ProductContext {
 public:
-    // Loads the product; false (with the boxes printed to stderr) when the
-    // configuration fails as start-up would.
-    bool Load(const std::vector<std::string>& args);
+    // Loads the product. Returns -1 to go on, else the exit status to end
+    // with: 2 for an empty --app-dir or --data-dir, 1 when the configuration
+    // fails as start-up would (the boxes are printed to stderr).
+    int Open(const std::vector<std::string>& args);
 
     // The common opening of a command: --help prints `usage`; no positional
     // argument is a usage error; then the product is loaded and the macro
@@ -30,17 +31,26 @@ public:
     // -1 to go on with `positional` filled.
     int Start(const std::vector<std::string>& args, const char* usage, std::vector<std::string>& positional);
 
+    // Before a command writes: creates a missing DataFolder as start-up does
+    // (one level). False, with a line on stderr, when there is none.
+    bool EnsureDataFolder(const char* command);
+
     // The DataFolder's macro library (after Start).
     MacroLibrary& Library() { return *m_library; }
     const std::string& DataFolder() const { return m_dataFolder; }
+    // The product folder read (ends in '/').
+    const std::string& AppDir() const { return m_appDir; }
     RecordingDialogs& Boxes() { return m_boxes; }
-    // Prints the recorded boxes to stderr ("caption: text" or "message: text").
+    // Prints the recorded message boxes to stderr ("caption: text" or
+    // "message: text"); the file choosers and prompts the commands answer
+    // themselves are not shown.
     void PrintBoxes();
     ~ProductContext();
 
 private:
     RecordingDialogs m_boxes;
     std::string m_dataFolder;
+    std::string m_appDir;
     size_t m_printed = 0;
     std::unique_ptr<MacroLibrary> m_library;
 };

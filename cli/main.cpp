@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 using namespace vorla::cli;
 
@@ -20,7 +21,15 @@ int main(int argc, char** argv) {
     }
     std::vector<std::string> args(argv + 2, argv + argc);
     for (const Command& c : Commands()) {
-        if (std::strcmp(c.name, argv[1]) == 0) return c.run(args);
+        if (std::strcmp(c.name, argv[1]) != 0) continue;
+        // Every input has its own message; this only keeps a fault of the
+        // program from ending it with an abort.
+        try {
+            return c.run(args);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "vorlactl %s: failed: %s\n", c.name, e.what());
+            return 1;
+        }
     }
     std::fprintf(stderr, "vorlactl: unknown command '%s'\n\n", argv[1]);
     Usage(stderr);

@@ -1,11 +1,10 @@
 #include "config/IniFile.h"
 
+#include "base/FileIo.h"
 #include "base/Utf.h"
 #include "markup/TextEncoding.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 
 namespace vorla {
 
@@ -35,19 +34,30 @@ std::string Unquote(const std::string& s) {
 } // namespace
 
 bool IniFile::Load(const std::string& path) {
+    int error = 0;
+    return Load(path, error);
+}
+
+bool IniFile::Load(const std::string& path, int& error) {
     m_sections.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return false;
-    Parse(bytes);
+    m_index.clear();
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes, kMaxFileBytes + 1, error)) return false;
+    if (bytes.size() > kMaxFileBytes) {
+        error = kErrorFileTooLarge;
+        return false;
+    }
+    Parse(std::string(bytes.begin(), bytes.end()));
     return true;
 }
 
 void IniFile::Parse(const std::string& bytes) {
     m_sections.clear();
+    m_index.clear();
     const std::string text = DecodeText(bytes).utf8;
-    Section* current = nullptr;
+    // Sections and keys are looked up by name, so reading stays linear in
+    // the size of the file however many keys it holds.
+    size_t current = std::string::npos;
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
@@ -60,36 +70,28 @@ void IniFile::Parse(const std::string& bytes) {
             const size_t close = line.find(']');
             const std::string name = Lower(Trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
             // A repeated section is never searched: only the first one counts.
-            bool repeated = false;
-            for (const Section& s : m_sections)
-                if (s.name == name) repeated = true;
-            current = nullptr;
-            if (!repeated) {
-                m_sections.push_back(Section{name, {}});
-                current = &m_sections.back();
+            current = std::string::npos;
+            if (m_index.emplace(name, m_sections.size()).second) {
+                current = m_sections.size();
+                m_sections.push_back(Section{name, {}, {}});
             }
             continue;
         }
         const size_t eq = line.find('=');
-        if (!current || eq == std::string::npos) continue;
-        const std::string key = Lower(Trim(line.substr(0, eq)));
-        bool known = false;
-        for (const Entry& e : current->entries)
-            if (e.key == key) known = true;
-        if (!known) current->entries.push_back(Entry{key, Unquote(Trim(line.substr(eq + 1)))});
+        if (current == std::string::npos || eq == std::string::npos) continue;
+        Section& section = m_sections[current];
+        std::string key = Lower(Trim(line.substr(0, eq)));
+        if (section.index.emplace(key, section.entries.size()).second)
+            section.entries.push_back(Entry{std::move(key), Unquote(Trim(line.substr(eq + 1)))});
     }
 }
 
 const std::string* IniFile::Find(const std::string& section, const std::string& key) const {
-    const std::string s = Lower(Trim(section));
-    const std::string k = Lower(Trim(key));
-    for (const Section& sec : m_sections) {
-        if (sec.name != s) continue;
-        for (const Entry& e : sec.entries)
-            if (e.key == k) return &e.value;
-        return nullptr;
-    }
-    return nullptr;
+    const auto s = m_index.find(Lower(Trim(section)));
+    if (s == m_index.end()) return nullptr;
+    const Section& sec = m_sections[s->second];
+    const auto k = sec.index.find(Lower(Trim(key)));
+    return k == sec.index.end() ? nullptr : &sec.entries[k->second].value;
 }
 
 bool IniFile::HasKey(const std::string& section, const std::string& key) const { return Find(section, key) != nullptr; }

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vorla {
@@ -23,8 +24,13 @@ namespace vorla {
 class IniFile {
 public:
     // Reads the file. False when it cannot be read (the file is then empty,
-    // so every read gives its default).
+    // so every read gives its default); `error` then holds the reason (see
+    // base/FileIo.h). Only a regular file is read, and opening never blocks.
     bool Load(const std::string& path);
+    bool Load(const std::string& path, int& error);
+
+    // The largest file read (a product's cfg.ini is a few kilobytes).
+    static constexpr size_t kMaxFileBytes = 64u << 20;
     // Takes the file's text from memory (raw bytes, any supported encoding).
     void Parse(const std::string& bytes);
 
@@ -49,10 +55,12 @@ private:
     struct Section {
         std::string name; // lower case
         std::vector<Entry> entries;
+        std::unordered_map<std::string, size_t> index; // key -> entry
     };
     const std::string* Find(const std::string& section, const std::string& key) const;
 
     std::vector<Section> m_sections;
+    std::unordered_map<std::string, size_t> m_index; // section name -> section
 };
 
 // The leading decimal number of a text, as the integer reader takes it.

@@ -26,7 +26,12 @@ using OptHook = void (*)(AppConfig&);
 void OptAfterDebug(AppConfig& c);       // starts the diagnostic log
 void OptAfterFW(AppConfig& c);          // derives FW15
 void OptAfterMacProtocol(AppConfig& c); // "Macro Protocol is unknown"
-void OptAfterAppdir(AppConfig& c);      // "APPDATA=NULL"
+void OptAfterAppdir(AppConfig& c);      // "APPDATA=NULL", "APPDATA is not one folder name: %s"
+
+// The DataFolder's name from `appdir` must be one path component: not empty,
+// not "." or "..", without a separator, so DataFolder stays inside the
+// user's data folder.
+bool IsDataFolderName(const std::string& name);
 
 template <class V>
 void VisitOptKeys(V& v, AppConfig& c) {

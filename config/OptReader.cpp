@@ -17,7 +17,7 @@ constexpr size_t kColourBuffer = 260;
 constexpr size_t kListBuffer = 260;
 constexpr size_t kSnipMenuBuffer = 50;
 
-void ErrorBox(const char* text) { Dialogs().SystemBox(text, "Error"); }
+void ErrorBox(const std::string& text) { Dialogs().SystemBox(text, "Error"); }
 
 const Colour kDefaultGunColors[kGunColorCount] = {
     Rgb(255, 0, 0), Rgb(0, 0, 255), Rgb(0, 255, 0), Rgb(0, 255, 255), Rgb(255, 0, 255), Rgb(255, 255, 0), Rgb(255, 255, 255),
@@ -126,6 +126,14 @@ void OptAfterMacProtocol(AppConfig& c) {
 
 void OptAfterAppdir(AppConfig& c) {
     if (c.appdir.empty()) ErrorBox("APPDATA=NULL");
+    else if (!IsDataFolderName(c.appdir)) ErrorBox("APPDATA is not one folder name: " + c.appdir);
+}
+
+bool IsDataFolderName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (unsigned char ch : name)
+        if (ch == '/' || ch == '\\' || ch < 0x20 || ch == 0x7F) return false;
+    return true;
 }
 
 void ReadOptSection(const IniFile& ini, AppConfig& c) {

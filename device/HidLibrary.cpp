@@ -22,6 +22,7 @@ bool HidLibrary::Load(const char* fileName) {
         Bind(library, GetHidDeviceFd, "GetHidDeviceFd");
         Bind(library, ReadHidInput, "ReadHidInput");
         Bind(library, CloseHidDevice, "CloseHidDevice");
+        Bind(library, GetHidAccessError, "GetHidAccessError");
         // GetFeature and GetInputReport are not part of this test: a
         // missing GetFeature makes every read fail instead.
         if (OpenHidDevice && SetFeature && GetProductString && GetHidDeviceFd && ReadHidInput && CloseHidDevice)
@@ -42,6 +43,7 @@ void HidLibrary::Unload() {
     GetHidDeviceFd = nullptr;
     ReadHidInput = nullptr;
     CloseHidDevice = nullptr;
+    GetHidAccessError = nullptr;
     library.Unload();
 }
 

@@ -20,6 +20,9 @@ struct HidLibrary {
     decltype(&::GetHidDeviceFd) GetHidDeviceFd = nullptr;
     decltype(&::ReadHidInput) ReadHidInput = nullptr;
     decltype(&::CloseHidDevice) CloseHidDevice = nullptr;
+    // Optional (older builds of the library lack it): which node the last
+    // open could not reach for lack of access rights.
+    decltype(&::GetHidAccessError) GetHidAccessError = nullptr;
 
     // Loads `fileName` (the program's folder first) and its entry points.
     // On failure logs "load dll failed.", unloads and returns false; no

@@ -113,7 +113,16 @@ bool CUSBDriver::Load(HWND window, const char* libraryFile) {
 
 QuorvelHandle CUSBDriver::Open(const wchar_t* match, QuorvelFilter filter, int debugLevel) {
     if (!m_lib.Loaded()) return nullptr;
-    return m_lib.OpenHidDevice(kUsagePageVendor, 1, match, filter, 0, 0, debugLevel, kOverlapped, nullptr);
+    QuorvelHandle h = m_lib.OpenHidDevice(kUsagePageVendor, 1, match, filter, 0, 0, debugLevel, kOverlapped, nullptr);
+    if (!h) NoteAccessError();
+    return h;
+}
+
+void CUSBDriver::NoteAccessError() {
+    if (m_denied.error || !m_lib.GetHidAccessError) return;
+    char node[256] = {};
+    const int error = m_lib.GetHidAccessError(node, int(sizeof(node)));
+    if (error) m_denied = AccessDenial{node, error};
 }
 
 void CUSBDriver::Close(QuorvelHandle& handle) {
@@ -141,18 +150,15 @@ void CUSBDriver::ClearHandle() {
 
 int CUSBDriver::FindDev() {
     const AppConfig& cfg = Config();
+    m_denied = AccessDenial{};
     // 1. Candidate product ids.
-    uint16_t candidates[3];
-    int count = 0;
-    if (cfg.PID != 0x2E41 && cfg.PID != 0x0063) candidates[count++] = cfg.PID;
-    candidates[count++] = 0x2E41;
-    candidates[count++] = 0x0063;
+    const std::vector<uint16_t> candidates = DiscoveryProductIds(uint16_t(cfg.PID));
 
     // 2. Open the four interfaces of the first candidate that has both
     //    feature interfaces.
-    for (int i = 0; i < count; ++i) {
+    for (uint16_t pid : candidates) {
         ClearHandle();
-        const std::string match = MatchString(cfg.VID, candidates[i]);
+        const std::string match = MatchString(cfg.VID, pid);
         LogPrint("FindDev: looking for %s", match.c_str());
         const std::wstring wmatch = Wide(match);
         m_hDevice = Open(wmatch.c_str(), MatrixFilter, cfg.Debug);
@@ -167,8 +173,11 @@ int CUSBDriver::FindDev() {
              HandleValue(m_hGeneral), HandleValue(m_hMode), HandleValue(m_listener.Handle()));
     if (!m_hDevice || !m_hGeneral) {
         ClearHandle();
+        if (m_denied.error)
+            LogPrint("FindDev: no access to %s (%s)", m_denied.node.c_str(), std::strerror(m_denied.error));
         return 0;
     }
+    m_denied = AccessDenial{};
 
     // 4. Product string.
     if (cfg.MatchStr != 0) {

@@ -2,6 +2,7 @@
 // mouse and opens its four interfaces, and carries the feature transfers.
 #pragma once
 
+#include "device/DeviceAccess.h"
 #include "device/DeviceListener.h"
 #include "device/HidLibrary.h"
 #include "platform/Message.h"
@@ -41,6 +42,9 @@ public:
     int Count();
     // 1 found and accepted, 0 not found, -1 refused (identity or sensor).
     int FindDev();
+    // After FindDev returned 0: a device node of the mouse that could not be
+    // opened for lack of access rights (error 0 when none was refused).
+    const AccessDenial& AccessDenied() const { return m_denied; }
     int FindHIDDevice() { return FindDev(); }
     void ClearHandle();
 
@@ -63,9 +67,14 @@ private:
     QuorvelHandle Open(const wchar_t* match, QuorvelFilter filter, int debugLevel);
     void Close(QuorvelHandle& handle);
 
+    // Notes in m_denied the first node the library could not open for lack
+    // of access rights since FindDev began.
+    void NoteAccessError();
+
     HidLibrary m_lib;
     DeviceListener m_listener{m_lib};
     int m_lastError = 0;
+    AccessDenial m_denied;
 };
 
 } // namespace vorla

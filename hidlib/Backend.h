@@ -42,6 +42,9 @@ public:
     virtual ~Backend() = default;
     virtual std::vector<InterfaceInfo> List(bool debug) = 0;
     virtual std::unique_ptr<Handle> Open(const InterfaceInfo& info) = 0;
+    // Whether an open refused with EACCES / EPERM means the device node's
+    // access rules keep the user out (so GetHidAccessError reports it).
+    virtual bool NodeAccessRules() const { return false; }
 };
 
 std::unique_ptr<Backend> CreateHidrawBackend();

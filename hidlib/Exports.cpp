@@ -4,6 +4,7 @@
 
 #include "hidlib/Backend.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -20,6 +21,15 @@ std::string InterfacePath(uint16_t vid, uint16_t pid, int usbInterface, int coll
 }
 
 namespace {
+
+// What the last OpenHidDevice of a thread could not open for lack of rights.
+struct AccessError {
+    int error = 0;
+    std::string node;
+};
+thread_local AccessError t_accessError;
+
+bool IsAccessError(int error) { return error == EACCES || error == EPERM; }
 
 bool ContainsNoCase(const std::string& path, const wchar_t* match) {
     if (!match || !*match) return true;
@@ -78,6 +88,7 @@ QUORVEL_API QuorvelHandle OpenHidDevice(int usagePage, int /*usage*/, const wcha
                                         int /*reserved1*/, int /*reserved2*/, int debugLevel, unsigned /*flags*/,
                                         int* count) {
     int matches = 0;
+    t_accessError = AccessError{};
     std::unique_ptr<Backend> backends[] = {CreateHidrawBackend(), CreateVmouseBackend()};
     for (auto& backend : backends) {
         for (const InterfaceInfo& info : backend->List(debugLevel != 0)) {
@@ -95,10 +106,18 @@ QUORVEL_API QuorvelHandle OpenHidDevice(int usagePage, int /*usage*/, const wcha
             ++matches;
             if (count) continue;
             if (std::unique_ptr<Handle> h = backend->Open(info)) return h.release();
+            // The first node refused for lack of rights is kept for GetHidAccessError.
+            const int error = errno;
+            if (backend->NodeAccessRules() && IsAccessError(error) && t_accessError.error == 0)
+                t_accessError = AccessError{error, info.node};
+            if (debugLevel)
+                std::fprintf(stderr, "quorvel: %s cannot be opened: %s\n", info.node.c_str(), std::strerror(error));
+            errno = error;
         }
     }
     if (count) *count = matches;
-    errno = matches ? errno : ENODEV;
+    if (!matches) errno = ENODEV;
+    else if (t_accessError.error) errno = t_accessError.error;
     return nullptr;
 }
 
@@ -151,5 +170,14 @@ QUORVEL_API int ReadHidInput(QuorvelHandle handle, unsigned char* buffer, int le
 }
 
 QUORVEL_API void CloseHidDevice(QuorvelHandle handle) { delete static_cast<Handle*>(handle); }
+
+QUORVEL_API int GetHidAccessError(char* node, int size) {
+    if (node && size > 0) {
+        const size_t n = std::min(t_accessError.node.size(), size_t(size) - 1);
+        std::memcpy(node, t_accessError.node.data(), n);
+        node[n] = 0;
+    }
+    return t_accessError.error;
+}
 
 } // extern "C"

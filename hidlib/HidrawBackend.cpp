@@ -28,6 +28,12 @@ const char* SysClassRoot() {
     return root && *root ? root : "/sys";
 }
 
+const char* DevRoot() {
+    // Test hook: the folder of the device nodes that go with the fake tree.
+    const char* root = std::getenv("QUORVEL_DEVFS");
+    return root && *root ? root : "/dev";
+}
+
 bool ReadFile(const std::string& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
@@ -173,7 +179,7 @@ public:
         });
         for (const std::string& name : names) {
             const std::string deviceDir = classDir + "/" + name + "/device";
-            const std::string node = "/dev/" + name;
+            const std::string node = std::string(DevRoot()) + "/" + name;
             std::string text;
             if (!ReadFile(deviceDir + "/uevent", text)) continue;
             const Uevent u = ParseUevent(text);
@@ -210,6 +216,8 @@ public:
         if (fd < 0) return nullptr;
         return std::make_unique<HidrawHandle>(fd, info);
     }
+
+    bool NodeAccessRules() const override { return true; }
 };
 
 } // namespace

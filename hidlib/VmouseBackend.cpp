@@ -1,14 +1,19 @@
 // The virtual mouse: vorla-vmouse's interfaces, listed next to the real
 // devices while it is plugged in. Its report descriptor goes through the same
-// parser as a real one.
+// parser as a real one. Every call has a time limit (vmouse/Client.h): a
+// virtual mouse that stops answering fails the call with ETIMEDOUT, like a
+// device that does not respond.
 #include "hidlib/Backend.h"
 
 #include "vmouse/Client.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <unistd.h>
 
 namespace quorvel {
@@ -54,7 +59,7 @@ public:
 
 private:
     bool Reply(const std::vector<uint8_t>& req, std::vector<uint8_t>& reply) {
-        if (!vmouse::Transact(m_control, req, reply)) return false;
+        if (!vmouse::Transact(m_control, req, reply, vmouse::kTransferTimeoutMs)) return false;
         if (reply[0] != 0) {
             errno = reply[0];
             return false;
@@ -75,6 +80,27 @@ private:
     int m_events;
 };
 
+// A virtual mouse that did not answer a listing is left out of the listings
+// of the next few seconds (discovery lists several times in a row), and said
+// once: a stuck virtual mouse costs one wait, not one per listing.
+constexpr int kListTimeoutMs = 1000;
+constexpr auto kQuietAfterTimeout = std::chrono::seconds(5);
+std::mutex g_quietMutex;
+std::map<std::string, std::chrono::steady_clock::time_point> g_quietUntil;
+
+bool Quiet(const std::string& socket) {
+    std::lock_guard<std::mutex> lock(g_quietMutex);
+    const auto it = g_quietUntil.find(socket);
+    return it != g_quietUntil.end() && std::chrono::steady_clock::now() < it->second;
+}
+
+void NoteTimeout(const std::string& socket) {
+    std::fprintf(stderr, "quorvel: the virtual mouse on %s %s; it is left out for %d s\n", socket.c_str(),
+                 vmouse::FailureText(ETIMEDOUT, kListTimeoutMs).c_str(), int(kQuietAfterTimeout.count()));
+    std::lock_guard<std::mutex> lock(g_quietMutex);
+    g_quietUntil[socket] = std::chrono::steady_clock::now() + kQuietAfterTimeout;
+}
+
 bool OpenOn(int fd, int device, int collection, bool events) {
     std::vector<uint8_t> reply;
     const std::vector<uint8_t> req{vmouse::kOpOpen, uint8_t(device), uint8_t(collection), uint8_t(events ? 1 : 0)};
@@ -92,11 +118,22 @@ public:
 
     std::vector<InterfaceInfo> List(bool debug) override {
         std::vector<InterfaceInfo> out;
-        const int fd = vmouse::Connect(m_socket);
-        if (fd < 0) return out; // not running
+        if (Quiet(m_socket)) return out;
+        // Not running is the usual case; a listener that accepts nothing or
+        // does not answer is worth a line. The virtual mouse never makes a
+        // listing wait, so its time limit is short.
+        const int fd = vmouse::Connect(m_socket, kListTimeoutMs);
+        if (fd < 0) {
+            if (errno == ETIMEDOUT) NoteTimeout(m_socket);
+            return out;
+        }
         std::vector<uint8_t> reply;
-        const bool ok = vmouse::Transact(fd, {vmouse::kOpList}, reply);
+        const bool ok = vmouse::Transact(fd, {vmouse::kOpList}, reply, kListTimeoutMs);
+        const int err = errno;
         ::close(fd);
+        if (!ok && err == ETIMEDOUT) NoteTimeout(m_socket);
+        else if (!ok && debug)
+            std::fprintf(stderr, "quorvel: the virtual mouse on %s: %s\n", m_socket.c_str(), std::strerror(err));
         if (!ok || reply.size() < 2 || reply[0] != 0) return out;
         const uint8_t* p = reply.data() + 2;
         const uint8_t* end = reply.data() + reply.size();

@@ -59,6 +59,13 @@ QUORVEL_API int ReadHidInput(QuorvelHandle handle, unsigned char* buffer, int le
 // Closes a handle; null is ignored.
 QUORVEL_API void CloseHidDevice(QuorvelHandle handle);
 
+// After the last OpenHidDevice call of this thread: when an interface it
+// would have taken could not be opened for lack of access rights, the error
+// (EACCES or EPERM) with the device node ("/dev/hidraw3") copied to `node`
+// (NUL-terminated, at most `size` bytes with the NUL); 0 otherwise. Newer
+// than the other calls: callers look it up and do without it when missing.
+QUORVEL_API int GetHidAccessError(char* node, int size);
+
 #ifdef __cplusplus
 }
 #endif

@@ -14,19 +14,13 @@
 namespace vorla {
 
 MacroFileResult ReadMacroFile(const std::string& path, int msKeyMask, MacroRecord& out, int& error) {
-    error = 0;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
-        error = errno;
-        return MacroFileResult::OpenFailed;
-    }
-    uint8_t bytes[kMacroRecordSize];
-    const size_t n = std::fread(bytes, 1, sizeof bytes, f);
-    if (n != sizeof bytes) error = std::ferror(f) ? errno : 0;
-    std::fclose(f);
-    if (n != sizeof bytes) return MacroFileResult::ReadFailed;
+    // Only a regular file is read, and opening never blocks: a FIFO or a
+    // device among the macro files is refused at once.
+    std::vector<uint8_t> bytes;
+    if (!ReadFileBytes(path, bytes, kMacroRecordSize, error)) return MacroFileResult::OpenFailed;
+    if (bytes.size() != kMacroRecordSize) return MacroFileResult::ReadFailed;
     for (uint8_t& b : bytes) b = UnscrambleByte(b);
-    MacroRecord r = DecodeMacro(bytes);
+    MacroRecord r = DecodeMacro(bytes.data());
     if (r.dwMagicNumber != MacroMagic) return MacroFileResult::NotAMacro;
     if (CheckSupportedKeys(r, msKeyMask)) return MacroFileResult::Unsupported;
     r.Macro_Buffer_ID = 0;
@@ -36,6 +30,9 @@ MacroFileResult ReadMacroFile(const std::string& path, int msKeyMask, MacroRecor
 
 std::string MacroFileMessage(MacroFileResult result, int error) {
     char buf[96];
+    // The box shows a system error number; a FIFO or device in a file's
+    // place (which has none) shows as an invalid argument.
+    if (error < 0) error = EINVAL;
     switch (result) {
     case MacroFileResult::Ok: return {};
     case MacroFileResult::OpenFailed:

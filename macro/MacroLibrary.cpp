@@ -2,7 +2,9 @@
 
 #include "app/Log.h"
 #include "app/TextTable.h"
+#include "base/FileIo.h"
 #include "base/Utf.h"
+#include "macro/FolderVisits.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroFile.h"
 #include "macro/MacroList.h"
@@ -31,6 +33,27 @@ std::string Format(const char* fmt, unsigned a) {
     return buf;
 }
 
+// fs::exists without exceptions: a path through a link loop or a folder
+// without access simply does not exist here.
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(path, ec);
+}
+
+bool IsFolderEntry(const fs::directory_entry& entry) {
+    std::error_code ec;
+    return entry.is_directory(ec);
+}
+
+// The entries of a folder; empty when it cannot be listed. A folder that
+// changes while it is read ends the listing instead of throwing.
+std::vector<fs::directory_entry> ListFolder(const std::string& folder) {
+    std::vector<fs::directory_entry> out;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) out.push_back(*it);
+    return out;
+}
+
 std::string LowerExt(const std::string& name) {
     const auto dot = name.rfind('.');
     if (dot == std::string::npos) return {};
@@ -43,7 +66,7 @@ std::string LowerExt(const std::string& name) {
 bool MyCopyFile(const std::string& src, const std::string& dst, int& error) {
     std::error_code ec;
     fs::copy_file(src, dst, fs::copy_options::none, ec);
-    if (ec && ec == std::errc::no_such_file_or_directory && fs::exists(src)) {
+    if (ec && ec == std::errc::no_such_file_or_directory && Exists(src)) {
         MakeSureFolderExist(dst);
         ec.clear();
         fs::copy_file(src, dst, fs::copy_options::none, ec);
@@ -55,8 +78,16 @@ bool MyCopyFile(const std::string& src, const std::string& dst, int& error) {
 
 } // namespace
 
+std::string LibraryFileFailure::Text() const {
+    return "cannot " + action + " " + path + ": " + FileErrorText(error);
+}
+
 MacroLibrary::MacroLibrary(const std::string& dataFolder, LibraryOptions options)
     : m_root(dataFolder + "Mac"), m_options(options) {}
+
+void MacroLibrary::NoteFailure(const char* action, const std::string& path, int error) {
+    m_failure = LibraryFileFailure{action, path, error};
+}
 
 bool MacroLibrary::IsFolder(TreeItem item) const {
     const TreeNode* n = m_tree.Node(item);
@@ -74,23 +105,30 @@ std::string MacroLibrary::PicturePath(const std::string& parentFolder, const std
 }
 
 bool MacroLibrary::ScanFolder(const std::string& folder, bool recurse, const ScanContext& ctx) {
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return true; // a folder that cannot be listed counts as scanned
-    for (const fs::directory_entry& entry : it) {
+    if (!ctx.visits) {
+        FolderVisits visits;
+        ScanContext outer = ctx;
+        outer.visits = &visits;
+        return ScanFolder(folder, recurse, outer);
+    }
+    if (!ctx.visits->Enter(folder)) return true; // entered before (a link loop) or gone
+    // A folder that cannot be listed counts as scanned.
+    for (const fs::directory_entry& entry : ListFolder(folder)) {
         const std::string name = entry.path().filename().string();
         if (Hidden(name)) continue;
-        std::error_code dirEc;
-        if (entry.is_directory(dirEc)) {
+        if (IsFolderEntry(entry)) {
             if (!ctx.folders || !recurse) continue;
+            const std::string sub = folder + "/" + name;
+            // Checked before an item is made, so a loop leaves no empty folder item.
+            if (!ctx.visits->CanEnter(sub)) continue;
             ScanContext inner = ctx;
             if (ctx.tree) {
                 const std::string picture = PicturePath(folder, name);
                 inner.parent = ctx.tree->InsertItem(ctx.parent, NodeKind::Folder, false,
-                                                    fs::exists(picture) ? picture : std::string(), name, 0);
+                                                    Exists(picture) ? picture : std::string(), name, 0);
                 if (inner.parent == kTreeNone) continue; // deeper than the tree takes
             }
-            if (!ScanFolder(folder + "/" + name, true, inner)) return false;
+            if (!ScanFolder(sub, true, inner)) return false;
             continue;
         }
         MacroRecord record{};
@@ -143,28 +181,34 @@ bool MacroLibrary::TreeItemToFilePath(TreeItem item, std::string& path) const {
     return true;
 }
 
-void MacroLibrary::FlushDirtyMacro(TreeItem item) {
+bool MacroLibrary::FlushDirtyMacro(TreeItem item) {
     const TreeNode* node = m_tree.Node(item);
     if (!node) {
         LogPrint("Flush_Dirty_Macro: pItem=0x%0x(%s) error", unsigned(item), m_tree.ItemText(item).c_str());
-        return;
+        return false;
     }
-    if (node->leafOrFolder != NodeKind::Leaf) return;
+    if (node->leafOrFolder != NodeKind::Leaf) return true;
     std::string path;
     if (!TreeItemToFilePath(item, path)) {
         LogPrint("Flush_Dirty_Macro: TreeItem_To_FilePath failed");
-        return;
+        return false;
     }
     MacroRecord* record = MacroList().FindById(node->data);
-    if (!record || !(record->dwDirty & (kMacroDirtyEvents | kMacroDirtyRepeat))) return;
+    if (!record || !(record->dwDirty & (kMacroDirtyEvents | kMacroDirtyRepeat))) return true;
     int error = 0;
-    if (!WriteMacroFile(path, *record, error))
-        LogPrint("Flush_Dirty_Macro: WriteFile err=0x%x, %s", unsigned(error), path.c_str());
+    if (WriteMacroFile(path, *record, error)) return true;
+    LogPrint("Flush_Dirty_Macro: WriteFile err=0x%x, %s", unsigned(error), path.c_str());
+    NoteFailure("write", path, error);
+    return false;
 }
 
-bool MacroLibrary::NameTakenUnder(TreeItem parent, const std::string& name, TreeItem except) const {
+bool MacroLibrary::NameTakenUnder(TreeItem parent, const std::string& name) const {
     for (TreeItem child : m_tree.Children(parent))
-        if (child != except && SameName(m_tree.ItemText(child), name)) return true;
+        if (SameName(m_tree.ItemText(child), name)) return true;
+    for (const fs::directory_entry& entry : ListFolder(FolderPath(parent))) {
+        const std::string file = entry.path().filename().string();
+        if (SameName(file, name) || SameName(file, name + ".mck")) return true;
+    }
     return false;
 }
 
@@ -291,7 +335,7 @@ void MacroLibrary::Rename() {
         FlushDirtyMacro(item);
         const std::string target = folderPart + name + ".mck";
         // Another file of that name (one the library does not list) is never replaced.
-        if (fs::exists(target)) ec = std::make_error_code(std::errc::file_exists);
+        if (Exists(target)) ec = std::make_error_code(std::errc::file_exists);
         else fs::rename(path, target, ec);
         if (ec) {
             Dialogs().Message(m_owner, Format("Rename failed. err=0x%x", unsigned(ec.value())));
@@ -316,7 +360,7 @@ void MacroLibrary::Rename() {
     std::error_code picEc;
     fs::rename(oldFolder + "/" + oldName + ".png", oldFolder + "/" + name + ".png", picEc);
     const std::string newFolder = folderPart + name;
-    if (fs::exists(newFolder)) ec = std::make_error_code(std::errc::file_exists);
+    if (Exists(newFolder)) ec = std::make_error_code(std::errc::file_exists);
     else fs::rename(oldFolder, newFolder, ec);
     if (ec) {
         Dialogs().Message(m_owner, Format("Rename failed. err=0x%x", unsigned(ec.value())));
@@ -325,7 +369,7 @@ void MacroLibrary::Rename() {
     if (pictures) {
         const std::string picture = newFolder + "/" + name + ".png";
         const TreeItem fresh = m_tree.InsertItem(parent, NodeKind::Folder, false,
-                                                 fs::exists(picture) ? picture : std::string(), name, 0);
+                                                 Exists(picture) ? picture : std::string(), name, 0);
         ScanContext ctx;
         ctx.tree = &m_tree;
         ctx.parent = fresh;
@@ -338,6 +382,13 @@ void MacroLibrary::Rename() {
 
 bool MacroLibrary::RemoveFolder(const std::string& folder, int& error) {
     std::error_code ec;
+    // A folder reached through a link leaves the library by removing the
+    // link; the folder it points to and its files stay.
+    if (fs::is_symlink(folder, ec)) {
+        fs::remove(folder, ec);
+        error = ec.value();
+        return !ec;
+    }
     std::vector<fs::directory_entry> entries;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
     if (ec) {
@@ -347,12 +398,14 @@ bool MacroLibrary::RemoveFolder(const std::string& folder, int& error) {
     for (const auto& e : entries) {
         const std::string name = e.path().filename().string();
         std::error_code dec;
-        if (e.is_directory(dec)) {
+        // A link is removed as a link: what it points to is never entered.
+        if (!e.is_symlink(dec) && e.is_directory(dec)) {
             if (Hidden(name)) continue;
             if (!RemoveFolder(e.path().string(), error)) return false;
             continue;
         }
-        fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, dec);
+        if (!e.is_symlink(dec)) fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, dec);
+        dec.clear();
         if (!fs::remove(e.path(), dec) || dec) {
             error = dec ? dec.value() : ENOENT;
             LogPrint("DeleteFile %s, err=%d", e.path().string().c_str(), error);
@@ -414,6 +467,7 @@ void MacroLibrary::ImportMacro() {
     if (!Dialogs().OpenFile(m_owner, kMckFilter, file)) return;
     const std::string name = Utf8Left(SafeFileName(FileTitle(fs::path(file).filename().string())), 39);
     if (NameTakenUnder(parent, name)) {
+        m_refusal = FolderPath(parent) + " already holds a macro or file named " + name;
         Dialogs().Message(m_owner, Text("tc_macro_msg8"));
         return;
     }
@@ -421,6 +475,8 @@ void MacroLibrary::ImportMacro() {
     int error = 0;
     const MacroFileResult result = ReadMacroFile(file, m_options.msKeyMask, record, error);
     if (result != MacroFileResult::Ok) {
+        if (result == MacroFileResult::OpenFailed || (result == MacroFileResult::ReadFailed && error))
+            NoteFailure("open", file, error);
         Dialogs().Message(m_owner, MacroFileMessage(result, error));
         return;
     }
@@ -445,24 +501,26 @@ void MacroLibrary::ExportMacro() {
     if (!Dialogs().SaveFile(m_owner, kMckFilter, defaultName, target)) return;
     std::error_code ec;
     fs::copy_file(path, target, fs::copy_options::overwrite_existing, ec);
-    if (ec) LogPrint("ExportMacro: copy file err=0x%x", unsigned(ec.value()));
+    if (ec) {
+        LogPrint("ExportMacro: copy file err=0x%x", unsigned(ec.value()));
+        NoteFailure("copy to", target, ec.value());
+    }
 }
 
-bool MacroLibrary::CopyTree(const std::string& source, const std::string& target) {
-    std::error_code ec;
-    for (fs::directory_iterator it(source, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::error_code dec;
-        if (it->is_directory(dec)) {
-            if (!Hidden(name)) CopyTree(it->path().string(), target + "/" + name);
+bool MacroLibrary::CopyTree(const std::string& source, const std::string& target, FolderVisits& visits) {
+    if (!visits.Enter(source)) return true; // copied before (a link loop)
+    for (const fs::directory_entry& entry : ListFolder(source)) {
+        const std::string name = entry.path().filename().string();
+        if (IsFolderEntry(entry)) {
+            if (!Hidden(name)) CopyTree(entry.path().string(), target + "/" + name, visits);
             continue;
         }
         const std::string ext = LowerExt(name);
         if (ext != "mck" && ext != "png") continue;
         int error = 0;
         const std::string dst = target + "/" + FileTitle(name) + "." + ext;
-        if (!MyCopyFile(it->path().string(), dst, error) && error != int(std::errc::file_exists))
-            LogPrint("MyCopyFile err=0x%x. src=%s", unsigned(error), it->path().string().c_str());
+        if (!MyCopyFile(entry.path().string(), dst, error) && error != int(std::errc::file_exists))
+            LogPrint("MyCopyFile err=0x%x. src=%s", unsigned(error), entry.path().string().c_str());
     }
     return true;
 }
@@ -474,7 +532,8 @@ void MacroLibrary::ExportFolder() {
     if (!Dialogs().BrowseFolder(m_owner, "", target)) return;
     const std::string source = FolderPath(sel);
     const std::string name = fs::path(source).filename().string();
-    CopyTree(source, (target.empty() || target.back() != '/' ? target + "/" : target) + name);
+    FolderVisits visits;
+    CopyTree(source, (target.empty() || target.back() != '/' ? target + "/" : target) + name, visits);
 }
 
 void MacroLibrary::ImportFolder() {
@@ -492,10 +551,11 @@ void MacroLibrary::ImportFolder() {
         return;
     }
     const std::string folder = FolderPath(parent) + "/" + name;
-    CopyTree(source, folder);
+    FolderVisits visits;
+    CopyTree(source, folder, visits);
     const std::string picture = folder + "/" + name + ".png";
     const TreeItem item = m_tree.InsertItem(parent, NodeKind::Folder, true,
-                                            fs::exists(picture) ? picture : std::string(), name, 0);
+                                            Exists(picture) ? picture : std::string(), name, 0);
     if (item == kTreeNone) return;
     ScanContext ctx;
     ctx.tree = &m_tree;

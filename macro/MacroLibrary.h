@@ -40,6 +40,20 @@ enum MacroMenuId : uint32_t {
     kMenuDeleteEvent = 0x400,
 };
 
+// A file operation of the library that failed: which file, doing what, why.
+// The window only logs these (the operations' own boxes say the rest);
+// vorlactl names them.
+struct LibraryFileFailure {
+    std::string action; // "open", "write", "copy to"
+    std::string path;
+    int error = 0;      // a system error code or one of base/FileIo.h
+    explicit operator bool() const { return !path.empty(); }
+    // "cannot write PATH: REASON"
+    std::string Text() const;
+};
+
+class FolderVisits;
+
 struct LibraryOptions {
     bool folders = false; // MacroDir: sub-folders are used
     int msKeyMask = 0;    // MacroHasMsKey
@@ -62,8 +76,11 @@ public:
         bool newIds = false;
         bool folders = false;
         bool addToList = false;
+        FolderVisits* visits = nullptr; // folders entered so far (one scan fills its own)
     };
-    // Reads one library folder (path without trailing slash).
+    // Reads one library folder (path without trailing slash). Links to
+    // folders are followed, but no folder is entered twice in one scan (see
+    // FolderVisits), so a link loop neither hangs it nor lists a macro twice.
     bool ScanFolder(const std::string& folder, bool recurse, const ScanContext& ctx);
 
     // Start-up: every macro of the library into MacroList (no tree).
@@ -72,7 +89,19 @@ public:
     void FillTree();
 
     bool TreeItemToFilePath(TreeItem item, std::string& path) const;
-    void FlushDirtyMacro(TreeItem item);
+    // Writes the item's macro when it has unsaved changes; false when the
+    // write failed (LastFileFailure() then says which file and why).
+    bool FlushDirtyMacro(TreeItem item);
+
+    // The last file operation that failed, since ClearFileFailure().
+    const LibraryFileFailure& LastFileFailure() const { return m_failure; }
+    // Why the last import refused a macro whose file was fine ("" when it
+    // did not), since ClearFileFailure().
+    const std::string& LastRefusal() const { return m_refusal; }
+    void ClearFileFailure() {
+        m_failure = {};
+        m_refusal.clear();
+    }
     // Adds a record (with a fresh id already) under the root; a name taken
     // by a root item gets " (2)", " (3)" ... appended. Returns the stored copy.
     MacroRecord* AddMacro(const MacroRecord& record);
@@ -96,11 +125,16 @@ public:
     bool IsFolder(TreeItem item) const;
 
 private:
-    bool NameTakenUnder(TreeItem parent, const std::string& name, TreeItem except = kTreeNone) const;
+    // Whether an item under `parent` has the name, or its folder on disk
+    // holds an entry NAME or NAME.mck that the scan did not list (a file
+    // too short, not a macro, with an unsupported key): a new macro never
+    // replaces such a file.
+    bool NameTakenUnder(TreeItem parent, const std::string& name) const;
+    void NoteFailure(const char* action, const std::string& path, int error);
     std::string FolderPath(TreeItem folder) const; // root for kTreeRoot
     std::string PicturePath(const std::string& parentFolder, const std::string& name) const;
     void RemoveTreeItems(TreeItem item);
-    bool CopyTree(const std::string& source, const std::string& target);
+    bool CopyTree(const std::string& source, const std::string& target, FolderVisits& visits);
     bool RemoveFolder(const std::string& folder, int& error);
 
     std::string m_root;
@@ -109,6 +143,8 @@ private:
     MacroPageHooks m_noHooks;
     MacroPageHooks* m_hooks = &m_noHooks;
     HWND m_owner = nullptr;
+    LibraryFileFailure m_failure;
+    std::string m_refusal;
 };
 
 } // namespace vorla

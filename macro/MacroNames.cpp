@@ -26,6 +26,7 @@ std::string SafeFileName(const std::string& name) {
     std::string out;
     for (unsigned char c : name) out += (c == '/' || c == '\\' || IsControl(c)) ? '_' : char(c);
     if (out.empty() || out == "." || out == "..") out = "_";
+    if (out[0] == '.' || out[0] == '$') out[0] = '_';
     return out;
 }
 

@@ -15,9 +15,10 @@ enum class NameCheck { Ok, Empty, Invalid };
 NameCheck CheckMacroName(std::string& name);
 
 // A name that came from a file (an imported profile or macro, a folder
-// chosen on disk): separators and control characters become '_', and "."
-// or ".." or an empty name becomes "_", so a path formed from it never
-// leaves its folder.
+// chosen on disk): separators and control characters become '_', a leading
+// "." or "$" becomes '_' (the library never lists such names), and "." or
+// ".." or an empty name becomes "_", so a path formed from it never leaves
+// its folder and the library lists what was written.
 std::string SafeFileName(const std::string& name);
 
 // Case-insensitive comparison of two names (ASCII letters fold).

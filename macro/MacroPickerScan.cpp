@@ -1,5 +1,6 @@
 #include "macro/MacroPickerScan.h"
 
+#include "macro/FolderVisits.h"
 #include "macro/MacroFile.h"
 #include "macro/MacroNames.h"
 
@@ -31,9 +32,9 @@ struct Entry {
 std::vector<Entry> ListFolder(const std::string& folder) {
     std::vector<Entry> out;
     std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return out; // a folder that cannot be listed offers nothing
-    for (const fs::directory_entry& entry : it) {
+    // A folder that cannot be listed offers nothing.
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
         std::string name = entry.path().filename().string();
         if (Hidden(name)) continue;
         std::error_code dirEc;
@@ -43,19 +44,18 @@ std::vector<Entry> ListFolder(const std::string& folder) {
     return out;
 }
 
-} // namespace
-
-void ScanMacrosForPicker(const std::string& folder, bool folders, TreeModel& tree, TreeItem parent) {
+void ScanInto(const std::string& folder, bool folders, TreeModel& tree, TreeItem parent, FolderVisits& visits) {
+    if (!visits.Enter(folder)) return; // entered before (a link loop)
     for (const Entry& e : ListFolder(folder)) {
         const std::string path = folder + "/" + e.name;
         if (e.folder) {
-            if (!folders) continue;
+            if (!folders || !visits.CanEnter(path)) continue;
             const std::string picture = path + "/" + e.name + ".png";
             std::error_code ec;
             const TreeItem item = tree.InsertItem(parent, NodeKind::Folder, false,
                                                   fs::exists(picture, ec) ? picture : std::string(), e.name, 0);
             if (item == kTreeNone) continue; // deeper than the tree takes
-            ScanMacrosForPicker(path, folders, tree, item);
+            ScanInto(path, folders, tree, item, visits);
             continue;
         }
         MacroRecord record{};
@@ -63,6 +63,13 @@ void ScanMacrosForPicker(const std::string& folder, bool folders, TreeModel& tre
         if (ReadMacroFile(path, kAnyMouseAction, record, error) != MacroFileResult::Ok) continue;
         tree.InsertItem(parent, NodeKind::Leaf, false, "", FileTitle(e.name), record.dwID);
     }
+}
+
+} // namespace
+
+void ScanMacrosForPicker(const std::string& folder, bool folders, TreeModel& tree, TreeItem parent) {
+    FolderVisits visits;
+    ScanInto(folder, folders, tree, parent, visits);
 }
 
 } // namespace vorla

@@ -14,7 +14,8 @@ namespace vorla {
 // Fills `tree` below `parent` from `folder` (no trailing slash). Entries are
 // taken in name order (letters compared without case); hidden entries (".",
 // "$") are left out, as the library leaves them out. A folder nested deeper
-// than the tree takes is skipped with everything in it.
+// than the tree takes is skipped with everything in it. Links to folders are
+// followed, but no folder is entered twice (see FolderVisits).
 void ScanMacrosForPicker(const std::string& folder, bool folders, TreeModel& tree, TreeItem parent = kTreeRoot);
 
 } // namespace vorla

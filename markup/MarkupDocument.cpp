@@ -1,9 +1,8 @@
 #include "markup/MarkupDocument.h"
 
+#include "base/FileIo.h"
 #include "markup/TextEncoding.h"
 
-#include <fstream>
-#include <iterator>
 #include <pugixml.hpp>
 
 namespace vorla {
@@ -16,19 +15,14 @@ MarkupDocument::MarkupDocument() : m_impl(new Impl) {}
 MarkupDocument::~MarkupDocument() = default;
 
 bool MarkupDocument::LoadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    int error = 0;
+    if (!ReadFileBytes(path, bytes, kMaxFileBytes + 1, error) || bytes.size() > kMaxFileBytes) {
         m_impl->doc.reset();
-        m_error = "cannot open " + path;
+        m_error = "cannot read " + path + ": " + FileErrorText(error ? error : kErrorFileTooLarge);
         return false;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        m_impl->doc.reset();
-        m_error = "cannot read " + path;
-        return false;
-    }
-    return Parse(bytes);
+    return Parse(std::string(bytes.begin(), bytes.end()));
 }
 
 bool MarkupDocument::Parse(const std::string& bytes) {

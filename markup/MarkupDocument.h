@@ -2,6 +2,7 @@
 // into UTF-8 (TextEncoding.h), parsed, and walked element by element.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -41,8 +42,10 @@ public:
     MarkupDocument& operator=(const MarkupDocument&) = delete;
 
     // Reads and parses the file. False when it cannot be read or is not
-    // well-formed; the document is then empty.
+    // well-formed; the document is then empty. Only a regular file is read,
+    // and opening never blocks.
     bool LoadFile(const std::string& path);
+    static constexpr size_t kMaxFileBytes = 64u << 20;
     // Parses a document held in memory (raw file bytes, any supported encoding).
     bool Parse(const std::string& bytes);
 

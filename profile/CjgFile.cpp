@@ -9,7 +9,7 @@
 
 namespace vorla {
 
-std::vector<uint8_t> BuildProfileFile(const ProfileFile& profile) {
+std::vector<uint8_t> BuildProfileFile(const ProfileFile& profile, std::vector<LeftOutMacro>* leftOut) {
     std::vector<uint8_t> bytes(kCjgSize, 0);
     EncodeProfile(profile, bytes.data());
     int slot = 0, wanted = 0;
@@ -20,7 +20,10 @@ std::vector<uint8_t> BuildProfileFile(const ProfileFile& profile) {
             const MacroRecord* macro = MacroList().FindById(key.dwMacroID);
             if (!macro) continue;
             ++wanted;
-            if (slot == kCjgMacroSlots) continue;
+            if (slot == kCjgMacroSlots) {
+                if (leftOut) leftOut->push_back(LeftOutMacro{m, k, key.dwMacroID});
+                continue;
+            }
             EncodeMacro(*macro, bytes.data() + kProfileRecordSize + size_t(slot) * kMacroRecordSize);
             ++slot;
         }
@@ -30,15 +33,19 @@ std::vector<uint8_t> BuildProfileFile(const ProfileFile& profile) {
     return bytes;
 }
 
-bool WriteProfileFile(const std::string& path, const ProfileFile& profile, int& error) {
-    const std::vector<uint8_t> bytes = BuildProfileFile(profile);
+bool WriteProfileFile(const std::string& path, const ProfileFile& profile, int& error,
+                      std::vector<LeftOutMacro>* leftOut) {
+    const std::vector<uint8_t> bytes = BuildProfileFile(profile, leftOut);
     return WriteFileAtomically(path, bytes.data(), bytes.size(), error) == WriteResult::Ok;
 }
 
-CjgImportResult ImportProfileFile(const std::string& path, ProfileFile& current, MacroLibrary& library) {
+CjgImportResult ImportProfileFile(const std::string& path, ProfileFile& current, MacroLibrary& library, int* error) {
     std::vector<uint8_t> bytes;
-    int error = 0;
-    if (!ReadFileBytes(path, bytes, kCjgSize, error)) return CjgImportResult::OpenFailed;
+    int readError = 0;
+    if (!ReadFileBytes(path, bytes, kCjgSize, readError)) {
+        if (error) *error = readError;
+        return CjgImportResult::OpenFailed;
+    }
     if (bytes.empty()) return CjgImportResult::ReadFailed;
     bytes.resize(kCjgSize, 0); // missing bytes count as zero
 

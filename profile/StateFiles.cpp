@@ -5,13 +5,47 @@
 #include "base/FileIo.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroList.h"
+#include "platform/FileAccess.h"
 #include "profile/ProfileCodec.h"
+#include "profile/ProfileDefaults.h"
 
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace vorla {
 
-bool SaveProfiles(const ProfileList& list, const std::string& dataFolder) {
+namespace {
+
+constexpr const char* kProDct = "pro.dct";
+
+void SetWhy(std::string* why, const std::string& text) {
+    if (why) *why = text;
+}
+
+// Why an existing pro.dct cannot be one this program wrote; "" when it can.
+std::string NotAProfileFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    int err = 0;
+    if (!ReadFileBytes(path, bytes, kProDctSize + 1, err)) return FileErrorText(err);
+    if (bytes.size() > kProDctSize) return "it holds more than " + std::to_string(kProDctSize) + " bytes";
+    if (bytes.size() < kProDctSize)
+        return "it holds " + std::to_string(bytes.size()) + " bytes, not " + std::to_string(kProDctSize);
+    return {};
+}
+
+} // namespace
+
+bool SaveProfiles(const ProfileList& list, const std::string& dataFolder, std::string* why) {
+    const std::string path = dataFolder + kProDct;
+    if (PathEntryExists(path)) {
+        const std::string reason = NotAProfileFile(path);
+        if (!reason.empty()) {
+            LogPrint("Save pro: %s is kept, it is not a profile file (%s)", path.c_str(), reason.c_str());
+            SetWhy(why, path + " is not a profile file (" + reason + "); it is left as it is");
+            return false;
+        }
+    }
     std::vector<uint8_t> bytes(kProDctSize, 0);
     size_t slot = 0;
     for (const auto& p : list.profiles) {
@@ -21,12 +55,61 @@ bool SaveProfiles(const ProfileList& list, const std::string& dataFolder) {
         ++slot;
     }
     int err = 0;
-    switch (WriteFileAtomically(dataFolder + "pro.dct", bytes.data(), bytes.size(), err)) {
-    case WriteResult::Ok: return true;
-    case WriteResult::CreateFailed: LogPrint("Save pro: CreateFile err=%d", err); return false;
-    case WriteResult::WriteFailed: LogPrint("Save pro: WriteFile err=%d", err); return false;
-    }
+    const WriteResult result = WriteFileAtomically(path, bytes.data(), bytes.size(), err);
+    if (result == WriteResult::Ok) return true;
+    LogPrint(result == WriteResult::CreateFailed ? "Save pro: CreateFile err=%d" : "Save pro: WriteFile err=%d", err);
+    SetWhy(why, "cannot write " + path + ": " + FileErrorText(err));
     return false;
+}
+
+StoredProfiles BuildProfileList(ProfileList& list, const std::string& dataFolder, bool setAside) {
+    StoredProfiles stored;
+    stored.loaded = LoadProfiles(list, dataFolder);
+    stored.storedId = ReadCurrentId(dataFolder);
+    const std::string path = dataFolder + kProDct;
+    if (stored.loaded == 0 && PathEntryExists(path)) {
+        stored.unreadable = NotAProfileFile(path);
+        if (stored.unreadable.empty()) stored.unreadable = "it holds no valid profile";
+        if (setAside) SetAsideUnreadableProfiles(stored, dataFolder);
+    }
+    // The stored profiles are used even without a current id (the first is
+    // then current); new ones are made only when there are none, so the list
+    // never holds more than five.
+    if (stored.loaded == 0) AppendDefaultProfiles(list);
+    list.current = list.FindById(stored.storedId);
+    if (!list.current && !list.profiles.empty()) list.current = list.profiles.front().get();
+    return stored;
+}
+
+void SetAsideUnreadableProfiles(StoredProfiles& stored, const std::string& dataFolder) {
+    if (stored.unreadable.empty() || !stored.keptAs.empty()) return;
+    const std::string path = dataFolder + kProDct;
+    std::string target = path + ".bad";
+    for (int n = 2; PathEntryExists(target) && n < 10000; ++n) target = path + ".bad." + std::to_string(n);
+    std::error_code ec;
+    std::filesystem::rename(path, target, ec);
+    if (ec) {
+        stored.moveError = ec.message();
+        LogPrint("pro.dct cannot be read (%s); moving it to %s failed: %s", stored.unreadable.c_str(), target.c_str(),
+                 stored.moveError.c_str());
+    } else {
+        stored.moveError.clear();
+        stored.keptAs = target;
+        LogPrint("pro.dct cannot be read (%s); kept as %s", stored.unreadable.c_str(), target.c_str());
+    }
+}
+
+std::string UnreadableProfilesMessage(const StoredProfiles& stored) {
+    if (stored.unreadable.empty()) return {};
+    std::string text = "The profiles in pro.dct cannot be read (" + stored.unreadable + ").";
+    if (!stored.keptAs.empty())
+        text += " The file is kept as " + stored.keptAs + "; five new profiles were made.";
+    else if (!stored.moveError.empty())
+        text += " Moving it aside failed (" + stored.moveError +
+                "); five new profiles were made, and they are not saved while pro.dct is there.";
+    else
+        text += " These are five new profiles; the file is moved aside (pro.dct.bad) before profiles are saved.";
+    return text;
 }
 
 int LoadProfiles(ProfileList& list, const std::string& dataFolder) {
@@ -48,12 +131,17 @@ int LoadProfiles(ProfileList& list, const std::string& dataFolder) {
     return loaded;
 }
 
-bool SaveCurrentId(const ProfileList& list, const std::string& dataFolder) {
-    if (!list.current) return false;
+bool SaveCurrentId(const ProfileList& list, const std::string& dataFolder, std::string* why) {
+    if (!list.current) {
+        SetWhy(why, "there is no current profile");
+        return false;
+    }
     uint8_t bytes[kCurIdDctSize];
     StoreU32(bytes, list.current->dwID);
     int err = 0;
-    return WriteFileAtomically(dataFolder + "curid.dct", bytes, sizeof bytes, err) == WriteResult::Ok;
+    if (WriteFileAtomically(dataFolder + "curid.dct", bytes, sizeof bytes, err) == WriteResult::Ok) return true;
+    SetWhy(why, "cannot write " + dataFolder + "curid.dct: " + FileErrorText(err));
+    return false;
 }
 
 uint32_t ReadCurrentId(const std::string& dataFolder) {

@@ -19,12 +19,43 @@ constexpr size_t kMacDctSlots = 2000;
 constexpr size_t kMacDctSize = kMacDctSlots * 834; // 1668000
 
 // Profiles with a non-zero id, in list order, at most five; the rest zero.
-bool SaveProfiles(const ProfileList& list, const std::string& dataFolder);
+// Never replaces a pro.dct that this program could not have written (one
+// that exists but is not a readable file of 10740 bytes): the save then
+// fails and `why` says so. `why` also receives the reason of a failed write
+// ("cannot write PATH: REASON").
+bool SaveProfiles(const ProfileList& list, const std::string& dataFolder, std::string* why = nullptr);
 // Empties the list, then appends every slot with a non-zero id and the right
 // magic. A file of any size but 10740 bytes loads nothing. Returns the count.
 int LoadProfiles(ProfileList& list, const std::string& dataFolder);
 
-bool SaveCurrentId(const ProfileList& list, const std::string& dataFolder);
+// The profile list the program works with, from pro.dct and curid.dct: the
+// profiles pro.dct holds, or five new ones when it holds none. It never
+// holds more than five; the current profile is the one with the stored id,
+// else the first.
+//
+// A pro.dct that exists but gives no profile (unreadable, of another size,
+// without a valid slot) is reported in `unreadable`. With `setAside` it is
+// first moved to pro.dct.bad (pro.dct.bad.2, .3, ... when that exists), so
+// that the next save cannot destroy it, and the move is logged.
+struct StoredProfiles {
+    int loaded = 0;         // profiles read from pro.dct
+    uint32_t storedId = 0;  // the id curid.dct holds (0: none)
+    std::string unreadable; // why an existing pro.dct gave no profile; "" when it did or is missing
+    std::string keptAs;     // the file it was moved to; "" when it was not moved
+    std::string moveError;  // why moving it failed; "" when it did not fail
+};
+StoredProfiles BuildProfileList(ProfileList& list, const std::string& dataFolder, bool setAside);
+
+// Moves an unreadable pro.dct aside as BuildProfileList does with
+// `setAside` (for callers that build the list first and save later).
+void SetAsideUnreadableProfiles(StoredProfiles& stored, const std::string& dataFolder);
+
+// What the user is told once about an unreadable pro.dct (empty when there
+// is nothing to tell).
+std::string UnreadableProfilesMessage(const StoredProfiles& stored);
+
+// Writes the current profile's id; false (with `why`) when it cannot.
+bool SaveCurrentId(const ProfileList& list, const std::string& dataFolder, std::string* why = nullptr);
 // 0 when the file is missing or empty.
 uint32_t ReadCurrentId(const std::string& dataFolder);
 

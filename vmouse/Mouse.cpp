@@ -2,8 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <thread>
-#include <chrono>
 
 namespace vmouse {
 
@@ -175,7 +173,7 @@ std::vector<uint8_t> Mouse::Descriptor() const {
 }
 
 int Mouse::Transfer(bool* unplugNow) {
-    if (faults.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs));
+    // faults.delayMs is the server's part: it holds the transfer's reply back.
     if (faults.unplugAfter >= 0) {
         if (faults.unplugAfter == 0) {
             faults.unplugAfter = -1;

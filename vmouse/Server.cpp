@@ -60,14 +60,23 @@ bool Server::Listen(std::string& error) {
         error = "socket path too long: " + m_path;
         return false;
     }
-    const int probe = Connect(m_path);
+    const int probe = Connect(m_path, 500);
     if (probe >= 0) {
         ::close(probe);
         error = "a virtual mouse already answers on " + m_path;
         return false;
     }
-    ::unlink(m_path.c_str()); // a stale socket of a virtual mouse that ended
-    m_listen = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+    // A stale socket of a virtual mouse that ended is removed; anything else
+    // at that path (a file, a folder, a link) is the user's and stays.
+    struct stat st {};
+    if (::lstat(m_path.c_str(), &st) == 0) {
+        if (!S_ISSOCK(st.st_mode)) {
+            error = m_path + " exists and is not a socket; it is left as it is";
+            return false;
+        }
+        ::unlink(m_path.c_str());
+    }
+    m_listen = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_listen < 0) {
         error = std::string("socket: ") + std::strerror(errno);
         return false;
@@ -90,46 +99,135 @@ void Server::Run() {
     std::signal(SIGTERM, OnSignal);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
-    std::vector<uint8_t> packet;
     while (!m_stop && !g_terminate) {
         std::vector<pollfd> fds;
         fds.push_back({m_listen, POLLIN, 0});
-        for (const Client& c : m_clients) fds.push_back({c.fd, POLLIN, 0});
-        if (::poll(fds.data(), fds.size(), 500) < 0) {
+        int timeout = 500;
+        for (const Client& c : m_clients) {
+            short events = 0;
+            // One request at a time: a held reply, or replies the client has
+            // not read, stop reading its next requests.
+            if (!c.holding && c.out.empty()) events |= POLLIN;
+            if (!c.out.empty()) events |= POLLOUT;
+            fds.push_back({c.fd, events, 0});
+            if (c.holding) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(c.holdUntil - Clock::now()).count();
+                timeout = std::max(0, std::min(timeout, int(left) + 1));
+            }
+        }
+        if (::poll(fds.data(), fds.size(), timeout) < 0) {
             if (errno == EINTR) continue;
             break;
         }
+        // Clients are only added here and only removed by Bury(), so the
+        // descriptors of this round line up with m_clients.
+        const size_t polled = fds.size() - 1;
+        for (size_t i = 0; i < polled && !m_stop; ++i) {
+            Client& c = m_clients[i];
+            const short re = fds[i + 1].revents;
+            if (c.dead || !re) continue;
+            if (re & POLLOUT) Flush(c);
+            if (!c.dead && (re & POLLIN)) Receive(c);
+            else if (!c.dead && (re & (POLLHUP | POLLERR)) && !(re & POLLOUT)) c.dead = true;
+        }
+        ReleaseHeld();
         if (fds[0].revents & POLLIN) {
-            const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd >= 0) {
+            for (;;) {
+                const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+                if (fd < 0) break;
                 ucred cred{};
                 socklen_t len = sizeof(cred);
                 if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 &&
                     (cred.uid == ::geteuid() || cred.uid == 0)) {
-                    m_clients.push_back(Client{fd});
+                    Client c;
+                    c.fd = fd;
+                    m_clients.push_back(std::move(c));
                 } else {
                     ::close(fd); // another user's process
                 }
             }
         }
-        // Clients whose descriptor was ready in this round, by descriptor.
-        std::vector<int> ready;
-        for (size_t i = 1; i < fds.size(); ++i)
-            if (fds[i].revents) ready.push_back(fds[i].fd);
-        for (int fd : ready) {
-            auto it = std::find_if(m_clients.begin(), m_clients.end(), [fd](const Client& c) { return c.fd == fd; });
-            if (it == m_clients.end()) continue; // hung up by an unplug in this round
-            if (!ReceivePacket(fd, packet) || packet.empty()) {
-                ::close(fd);
-                m_clients.erase(it);
-                continue;
-            }
-            if (it->events || it->watch) continue; // these only listen
-            Client copy = *it;
-            Handle(copy, packet);
-            it = std::find_if(m_clients.begin(), m_clients.end(), [fd](const Client& c) { return c.fd == fd; });
-            if (it != m_clients.end()) *it = copy;
+        Bury();
+    }
+    // What is queued goes out before the connections close.
+    for (Client& c : m_clients) Flush(c);
+}
+
+void Server::Receive(Client& c) {
+    std::vector<uint8_t> packet(kMaxPacket);
+    const ssize_t n = ::recv(c.fd, packet.data(), packet.size(), MSG_DONTWAIT);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
+    if (n <= 0) {
+        c.dead = true; // hung up
+        return;
+    }
+    if (c.events || c.watch) return; // these only listen
+    packet.resize(size_t(n));
+    Handle(c, packet);
+}
+
+void Server::Queue(Client& c, const std::vector<uint8_t>& packet) {
+    if (c.dead) return;
+    if (c.out.empty()) {
+        const ssize_t n = ::send(c.fd, packet.data(), packet.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n == ssize_t(packet.size())) return;
+        if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            c.dead = true;
+            return;
         }
+    }
+    if (c.out.size() >= kMaxQueued) {
+        // It does not read what it is sent: hung up, so it cannot hold up the others.
+        std::fprintf(stderr, "vorla-vmouse: a client that does not read its packets is disconnected\n");
+        c.dead = true;
+        return;
+    }
+    c.out.push_back(packet);
+}
+
+void Server::Flush(Client& c) {
+    while (!c.dead && !c.out.empty()) {
+        const std::vector<uint8_t>& p = c.out.front();
+        const ssize_t n = ::send(c.fd, p.data(), p.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+        if (n != ssize_t(p.size())) {
+            c.dead = true;
+            return;
+        }
+        c.out.pop_front();
+    }
+}
+
+void Server::ReleaseHeld() {
+    const Clock::time_point now = Clock::now();
+    for (size_t i = 0; i < m_clients.size(); ++i) {
+        Client& c = m_clients[i];
+        if (!c.holding || c.holdUntil > now) continue;
+        c.holding = false;
+        Queue(c, c.held);
+        c.held.clear();
+        if (c.unplugAfterHeld) {
+            c.unplugAfterHeld = false;
+            Unplug();
+        }
+    }
+}
+
+void Server::Bury() {
+    bool unplug = false;
+    for (auto it = m_clients.begin(); it != m_clients.end();) {
+        if (it->dead) {
+            unplug = unplug || (it->holding && it->unplugAfterHeld); // the fault still happens
+            ::close(it->fd);
+            it = m_clients.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (unplug) {
+        Unplug();
+        Bury();
     }
 }
 
@@ -198,29 +296,38 @@ void Server::Handle(Client& c, const std::vector<uint8_t>& p) {
     default:
         reply[0] = EINVAL;
     }
-    SendPacket(c.fd, reply);
+    // A slowed transfer: its reply (and an unplug it causes) comes when the
+    // time is up; the other connections are served meanwhile.
+    const bool transfer = p[0] == kOpSetFeature || p[0] == kOpGetFeature;
+    if (transfer && m_mouse.faults.delayMs > 0 && !c.dead) {
+        c.holding = true;
+        c.holdUntil = Clock::now() + std::chrono::milliseconds(m_mouse.faults.delayMs);
+        c.held = std::move(reply);
+        c.unplugAfterHeld = unplugNow;
+        return;
+    }
+    Queue(c, reply);
     if (unplugNow) Unplug();
 }
 
 void Server::DropBound() {
-    for (auto it = m_clients.begin(); it != m_clients.end();) {
-        if (it->bound) {
-            ::close(it->fd);
-            it = m_clients.erase(it);
-        } else {
-            ++it;
-        }
+    // What was already queued for them goes out first, as a blocking send
+    // would have delivered it before the hang-up.
+    for (Client& c : m_clients) {
+        if (!c.bound) continue;
+        Flush(c);
+        c.dead = true;
     }
 }
 
 void Server::Notify(bool arrival, int devices, int first) {
-    for (const Client& c : m_clients) {
-        if (!c.watch) continue;
+    for (Client& c : m_clients) {
+        if (!c.watch || c.dead) continue;
         for (int d = first; d < first + devices; ++d) {
             const std::string name = DeviceName(m_mouse.vid, m_mouse.pid, d);
             std::vector<uint8_t> packet{uint8_t(arrival ? 1 : 0)};
             packet.insert(packet.end(), name.begin(), name.end());
-            SendPacket(c.fd, packet);
+            Queue(c, packet);
         }
     }
 }
@@ -241,8 +348,8 @@ void Server::Plug() {
 
 void Server::SendEvents(const std::vector<InputReport>& reports) {
     for (const InputReport& r : reports)
-        for (const Client& c : m_clients)
-            if (c.bound && c.events && c.iface == Iface::Event) SendPacket(c.fd, r.bytes);
+        for (Client& c : m_clients)
+            if (c.bound && c.events && c.iface == Iface::Event) Queue(c, r.bytes);
 }
 
 int Server::Control(const std::string& line, std::string& text) {
@@ -286,7 +393,7 @@ int Server::Control(const std::string& line, std::string& text) {
         else if (what == "mode") text = Hex(m_mouse.mode.data(), m_mouse.mode.size()) + "\n";
         else if (what.empty()) {
             int watching = 0;
-            for (const Client& c : m_clients) watching += c.watch ? 1 : 0;
+            for (const Client& c : m_clients) watching += c.watch && !c.dead ? 1 : 0;
             text = m_mouse.ShowText() + "watching plug notices: " + std::to_string(watching) + "\n";
         }
         else return fail("show: --json, general, matrix or mode");

@@ -1,10 +1,19 @@
 // vorla-vmouse's socket: accepts connections, carries feature transfers to
 // the mouse, pushes input reports to the event connections and plug notices
 // to watchers, and runs control commands.
+//
+// It never waits for one client: every connection is non-blocking, and what
+// a client does not read yet waits in that client's own queue. A client
+// whose queue grows past kMaxQueued packets (it sends without reading its
+// replies, or listens for events without reading them) is hung up; the
+// others go on. A slowed transfer (the delay fault) holds back only that
+// connection's reply.
 #pragma once
 
 #include "vmouse/Mouse.h"
 
+#include <chrono>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -23,7 +32,11 @@ public:
     // A control command line; returns (status, text). Public for the loop only.
     int Control(const std::string& line, std::string& text);
 
+    // Packets kept for a client that does not read, before it is hung up.
+    static constexpr size_t kMaxQueued = 256;
+
 private:
+    using Clock = std::chrono::steady_clock;
     struct Client {
         int fd = -1;
         bool bound = false;
@@ -31,9 +44,20 @@ private:
         Iface iface = Iface::Pointer;
         bool events = false;
         bool watch = false;
+        bool dead = false;                        // hung up at the end of this round
+        std::deque<std::vector<uint8_t>> out;     // packets the client has not taken yet
+        bool holding = false;                     // a slowed transfer's reply waits
+        Clock::time_point holdUntil;
+        std::vector<uint8_t> held;
+        bool unplugAfterHeld = false;
     };
 
     void Handle(Client& c, const std::vector<uint8_t>& packet);
+    void Queue(Client& c, const std::vector<uint8_t>& packet);
+    void Flush(Client& c);
+    void Receive(Client& c);
+    void ReleaseHeld();
+    void Bury(); // closes and removes the clients marked dead
     void Unplug();
     void Plug();
     void Notify(bool arrival, int devices, int first = 0);

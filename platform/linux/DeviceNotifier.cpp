@@ -116,11 +116,14 @@ private:
     }
 
     // The virtual mouse: a watching connection, made again while it is away.
+    // A virtual mouse that does not answer holds this thread (and Stop) for
+    // at most a second per try.
     void ConnectWatch() {
-        const int fd = vmouse::Connect(m_socket);
+        constexpr int kWatchTimeoutMs = 1000;
+        const int fd = vmouse::Connect(m_socket, kWatchTimeoutMs);
         if (fd < 0) return;
         std::vector<uint8_t> reply;
-        if (!vmouse::Transact(fd, {vmouse::kOpWatch}, reply) || reply[0] != 0) {
+        if (!vmouse::Transact(fd, {vmouse::kOpWatch}, reply, kWatchTimeoutMs) || reply[0] != 0) {
             ::close(fd);
             return;
         }

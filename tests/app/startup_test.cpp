@@ -18,6 +18,7 @@
 #include <mutex>
 #include <regex>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vorla;
@@ -130,8 +131,10 @@ TEST_F(StartupTest, DataFolderBesideTheProgramOrNotCreated) {
     } cases[] = {
         {"appdir=Beside\nMacPath=1\n", (root / "app" / "Beside").string() + "/", true, nullptr},
         {"appdir=Beside\nMacPath=2\n", (root / "data" / "Beside").string() + "/", true, nullptr},
-        {"appdir=no/such/level\n", (root / "data" / "no/such/level").string() + "/", false, "CreateDirectory err=2"},
+        // A file in the way: the folder cannot be made, start-up goes on.
+        {"appdir=Taken\n", (root / "data" / "Taken").string() + "/", false, "CreateDirectory err=17"},
     };
+    std::ofstream(root / "data" / "Taken") << "a file";
     for (const auto& c : cases) {
         WriteProduct(c.opt, "");
         AppStartup startup;
@@ -179,6 +182,59 @@ TEST_F(StartupTest, ConfigurationFailureEndsWithDataInitFailed) {
     EXPECT_EQ(startup.Run(AppFolder()), AppStartup::Result::OpenWindow);
     EXPECT_TRUE(Boxes().empty());
     startup.Exit();
+}
+
+// A cfg.ini or text.xml that exists but cannot be read (a folder, a FIFO)
+// counts as missing, with the boxes a missing file gives, and is named.
+TEST_F(StartupTest, AnUnreadableProductFileCountsAsMissing) {
+    const std::vector<std::string> missingConfig = {"Error: Macro Protocol is unknown", "Error: APPDATA=NULL",
+                                                    "Warning: pSensorCfg is null",
+                                                    "Error:      Data Init failed.     "};
+    struct Case {
+        const char* file;
+        bool fifo;
+        AppStartup::Result result;
+        std::vector<std::string> boxes;
+        const char* problem;
+    } cases[] = {
+        {"cfg.ini", false, AppStartup::Result::ConfigFailed, missingConfig, "cfg.ini cannot be read: Is a directory"},
+        {"cfg.ini", true, AppStartup::Result::ConfigFailed, missingConfig, "cfg.ini cannot be read: not a regular file"},
+        {"text.xml", false, AppStartup::Result::OpenWindow, {}, "text.xml cannot be read: Is a directory"},
+        {"text.xml", true, AppStartup::Result::OpenWindow, {}, "text.xml cannot be read: not a regular file"},
+    };
+    for (const Case& c : cases) {
+        dialogs.Clear();
+        WriteProduct("appdir=V\n", "<tc_ok>OK</tc_ok>");
+        const fs::path path = root / "app" / c.file;
+        fs::remove(path);
+        if (c.fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else fs::create_directory(path);
+        AppStartup startup;
+        EXPECT_EQ(startup.Run(AppFolder()), c.result) << c.problem;
+        EXPECT_EQ(Boxes(), c.boxes) << c.problem;
+        EXPECT_EQ(ProductReadProblems(), std::vector<std::string>{c.problem});
+        startup.Exit();
+        fs::remove(path);
+    }
+}
+
+// DataFolder is one folder inside the user's data folder: an appdir that
+// would lead anywhere else is refused before anything is made.
+TEST_F(StartupTest, AppdirMustBeOneFolderName) {
+    for (const char* appdir : {"../../escaped", "/tmp/vorla-absolute", "a/b", "a\\b", ".", ".."}) {
+        dialogs.Clear();
+        WriteProduct(std::string("appdir=") + appdir + "\n", "");
+        AppStartup startup;
+        EXPECT_EQ(startup.Run(AppFolder()), AppStartup::Result::ConfigFailed) << appdir;
+        EXPECT_EQ(Boxes(), (std::vector<std::string>{"Error: APPDATA is not one folder name: " + std::string(appdir),
+                                                     "Error:      Data Init failed.     "}))
+            << appdir;
+        EXPECT_EQ(DataFolderPath(), "") << appdir;
+        startup.Exit();
+    }
+    EXPECT_FALSE(fs::exists(root.parent_path() / "escaped"));
+    EXPECT_FALSE(fs::exists("/tmp/vorla-absolute"));
+    EXPECT_FALSE(fs::exists(root / "data" / "a"));
 }
 
 TEST_F(StartupTest, ASecondStartShowsTheFirstAndEnds) {

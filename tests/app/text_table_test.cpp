@@ -63,6 +63,7 @@ TEST_F(TextTableTest, IndexedKeysAndExactTexts) {
 TEST_F(TextTableTest, TheBundledLanguageFileHasEveryText) {
     ASSERT_TRUE(LoadTexts(std::string(VORLA_SOURCE_DIR) + "/product/text.xml"));
     for (const std::string& key : TextKeys()) EXPECT_FALSE(Text(key).empty()) << key;
+    for (const std::string& key : OwnTextKeys()) EXPECT_FALSE(Text(key).empty()) << key;
     EXPECT_LE(Text("tc_title").size(), 29u);
 }
 

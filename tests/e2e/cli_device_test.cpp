@@ -1,5 +1,6 @@
 // vorlactl device and vorlactl vmouse against a private virtual mouse, with
 // the bundled product folder.
+#include "tests/support/FakeHidraw.h"
 #include "tests/support/VmouseProcess.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,9 @@ protected:
         ::unsetenv("QUORVEL_SYSFS");
         fs::remove_all(dir);
     }
-    Result Run(const std::string& args) {
-        const std::string cmd = std::string(VORLA_BIN_DIR) + "/vorlactl " + args + " --app-dir " + VORLA_BIN_DIR +
+    // `runner` goes in front of the program ("setpriv ... ").
+    Result Run(const std::string& args, const std::string& runner = "") {
+        const std::string cmd = runner + VORLA_BIN_DIR + "/vorlactl " + args + " --app-dir " + VORLA_BIN_DIR +
                                 " --data-dir " + (dir / "data").string() + " 2>&1";
         FILE* p = ::popen(cmd.c_str(), "r");
         std::string out;
@@ -124,5 +126,35 @@ TEST_F(CliDeviceTest, VmouseStartAndStop) {
     EXPECT_NE(show.out.find("\"level\":3"), std::string::npos);
     EXPECT_EQ(Run("vmouse stop").status, 0);
     EXPECT_EQ(Run("vmouse show").status, 1);
+    ::unsetenv("VORLA_VMOUSE");
+}
+
+// The mouse's node is there but the user may not open it: every device
+// command says which node and gives the command that installs the rule, and
+// find ends with status 1. vorlactl runs as an ordinary user for this.
+TEST_F(CliDeviceTest, SaysWhenTheUserMayNotOpenTheMouse) {
+    ::setenv("VORLA_VMOUSE", (dir / "no-vmouse.sock").c_str(), 1);
+    testsupport::FakeHidraw hidraw;
+    hidraw.Add("hidraw2", "0003:00003C5E:00002E41", testsupport::VendorDescriptor(153));
+    hidraw.AddNode("hidraw2", true);
+    const std::string asUser = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    const std::string message = "vorlactl device: Vorla found the mouse at " + hidraw.NodePath("hidraw2") +
+                                ", but your user may not open it";
+    const std::string command = std::string(VORLA_BIN_DIR) + "/vorlactl udev-rule | sudo tee /etc/udev/rules.d/";
+    struct Case {
+        const char* args;
+        const char* more; // also printed
+    } cases[] = {
+        {"device find", "mouse: not found (result 0)"},
+        {"device find --json", "\"noAccess\": "},
+        {"device info", "No mouse found."},
+    };
+    for (const Case& c : cases) {
+        const Result r = Run(c.args, asUser);
+        EXPECT_EQ(r.status, 1) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(message), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(command), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.more), std::string::npos) << c.args << "\n" << r.out;
+    }
     ::unsetenv("VORLA_VMOUSE");
 }

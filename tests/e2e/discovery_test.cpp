@@ -1,5 +1,9 @@
 // Finding and identifying the virtual mouse through the real library.
 #include "tests/e2e/DeviceLinkFixture.h"
+#include "app/Log.h"
+#include "tests/support/FakeHidraw.h"
+
+#include <cerrno>
 
 using namespace vorla;
 using testsupport::DeviceLinkTest;
@@ -180,4 +184,65 @@ TEST_F(DeviceLinkTest, MissingLibraryOrExports) {
     CUSBDriver wrong; // a real library without the exports
     EXPECT_FALSE(wrong.Load(nullptr, "libm.so.6"));
     EXPECT_EQ(wrong.FindDev(), 0);
+}
+
+namespace {
+std::vector<std::string> g_log;
+void CollectLog(const std::string& text) { g_log.push_back(text); }
+} // namespace
+
+// A hidraw node of the mouse that the user may not open: no mouse is found,
+// and the node is named (and logged) so the window can say why. Nodes that
+// are not the mouse's, or missing ones, are no access problem, and neither is
+// a refused node when another node of the mouse opens.
+TEST_F(DeviceLinkTest, NodeOfTheMouseTheUserMayNotOpen) {
+    const std::vector<uint8_t> vendor = testsupport::VendorDescriptor(153);
+    struct Case {
+        const char* what;
+        const char* hidId;
+        std::vector<uint8_t> descriptor;
+        bool node;       // hidraw4 exists, refused (mode 000)
+        bool opensToo;   // hidraw5, the same again, opens (a plain file, not a device)
+        std::string opt; // PID=4660 is 0x1234
+        bool named;
+    } cases[] = {
+        {"the configured mouse", "0003:00003C5E:00002E41", vendor, true, false, "", true},
+        {"a built-in product id", "0003:00003C5E:00000063", vendor, true, false, "PID=4660\n", true},
+        {"a product id discovery never tries", "0003:00003C5E:00001235", vendor, true, false, "", false},
+        {"another vendor", "0003:0000046D:00002E41", vendor, true, false, "", false},
+        {"only the boot mouse interface", "0003:00003C5E:00002E41", testsupport::BootMouseDescriptor(), true, false,
+         "", false},
+        {"the node is missing", "0003:00003C5E:00002E41", vendor, false, false, "", false},
+        {"another node of the mouse opens", "0003:00003C5E:00002E41", vendor, true, true, "", false},
+    };
+    vm->Do("unplug"); // the virtual mouse serves only its own user anyway
+    SetDebugOutputSink(&CollectLog);
+    for (const Case& c : cases) {
+        testsupport::FakeHidraw sysfs;
+        sysfs.Add("hidraw4", c.hidId, c.descriptor);
+        if (c.node) sysfs.AddNode("hidraw4", true);
+        if (c.opensToo) {
+            sysfs.Add("hidraw5", c.hidId, c.descriptor);
+            sysfs.AddNode("hidraw5", false);
+        }
+        Start("Debug=1\n" + c.opt);
+        g_log.clear();
+        int found = -9;
+        {
+            testsupport::AsOrdinaryUser user;
+            ASSERT_TRUE(user.Active());
+            found = driver->FindDev();
+        }
+        EXPECT_EQ(found, 0) << c.what;
+        const AccessDenial& denied = driver->AccessDenied();
+        EXPECT_EQ(denied.error, c.named ? EACCES : 0) << c.what;
+        EXPECT_EQ(denied.node, c.named ? sysfs.NodePath("hidraw4") : std::string()) << c.what;
+        const std::string line = "FindDev: no access to " + sysfs.NodePath("hidraw4") + " (Permission denied)";
+        bool logged = false;
+        for (const std::string& l : g_log) logged = logged || l.find(line) != std::string::npos;
+        EXPECT_EQ(logged, c.named) << c.what;
+        driver.reset();
+    }
+    SetDebugOutputSink(nullptr);
+    LogStart(0);
 }

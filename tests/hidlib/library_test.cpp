@@ -1,15 +1,18 @@
 // libquorvel.so through its exports: interfaces of hidraw nodes found in a
 // sysfs tree, and the virtual mouse's interfaces over its socket.
 #include "hidlib/quorvel.h"
+#include "tests/support/FakeHidraw.h"
 #include "tests/support/VmouseProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <dlfcn.h>
-#include <fstream>
 #include <poll.h>
-#include <sys/stat.h>
+
+using testsupport::BootMouseDescriptor;
+using testsupport::VendorDescriptor;
 
 namespace {
 
@@ -22,6 +25,7 @@ struct Library {
     decltype(&GetHidDeviceFd) fd = nullptr;
     decltype(&ReadHidInput) read = nullptr;
     decltype(&CloseHidDevice) close = nullptr;
+    decltype(&GetHidAccessError) accessError = nullptr;
 
     Library() {
         dl = ::dlopen(VORLA_BIN_DIR "/libquorvel.so", RTLD_NOW | RTLD_LOCAL);
@@ -33,6 +37,7 @@ struct Library {
         fd = reinterpret_cast<decltype(fd)>(::dlsym(dl, "GetHidDeviceFd"));
         read = reinterpret_cast<decltype(read)>(::dlsym(dl, "ReadHidInput"));
         close = reinterpret_cast<decltype(close)>(::dlsym(dl, "CloseHidDevice"));
+        accessError = reinterpret_cast<decltype(accessError)>(::dlsym(dl, "GetHidAccessError"));
     }
     ~Library() {
         if (dl) ::dlclose(dl);
@@ -52,59 +57,12 @@ int General153(int, int, int, int feature) { return feature == 154; }
 int Matrix(int, int, int, int feature) { return feature == 1152; }
 int Events(int, int input, int, int) { return input == 5; }
 
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-// sysfs as the library reads it: class/hidraw/hidrawN/device/{uevent,report_descriptor}.
-class FakeSysfs {
-public:
-    FakeSysfs() {
-        char dir[] = "/tmp/vorla-sysfs-XXXXXX";
-        m_root = ::mkdtemp(dir);
-        ::mkdir((m_root + "/class").c_str(), 0755);
-        ::mkdir((m_root + "/class/hidraw").c_str(), 0755);
-        ::setenv("QUORVEL_SYSFS", m_root.c_str(), 1);
-    }
-    ~FakeSysfs() {
-        ::unsetenv("QUORVEL_SYSFS");
-        std::system(("rm -rf '" + m_root + "'").c_str());
-    }
-    void Add(const std::string& node, const std::string& hidId, const std::vector<uint8_t>& desc) {
-        const std::string dev = m_root + "/class/hidraw/" + node;
-        ::mkdir(dev.c_str(), 0755);
-        ::mkdir((dev + "/device").c_str(), 0755);
-        std::ofstream(dev + "/device/uevent") << "DRIVER=hid-generic\nHID_ID=" << hidId
-                                              << "\nHID_NAME=Test Mouse\nHID_PHYS=usb-0000:00:14.0-2/input1\n";
-        WriteFile(dev + "/device/report_descriptor", desc);
-    }
-
-private:
-    std::string m_root;
-};
-
-// Four vendor collections (reports 6, 4, 8 feature; 7 input) in one node.
-std::vector<uint8_t> VendorDescriptor(int generalLength) {
-    std::vector<uint8_t> d;
-    auto coll = [&d](uint8_t usage, uint8_t id, uint8_t main, int count) {
-        const uint8_t c[] = {0x06, 0x00, 0xFF, 0x09, usage, 0xA1, 0x01, 0x85, id, 0x75, 0x08,
-                             0x96, uint8_t(count), uint8_t(count >> 8), 0x09, usage, main, 0x02, 0xC0};
-        d.insert(d.end(), std::begin(c), std::end(c));
-    };
-    coll(1, 6, 0xB1, 1151);
-    coll(2, 4, 0xB1, generalLength);
-    coll(3, 8, 0xB1, 8);
-    coll(4, 7, 0x81, 4);
-    return d;
-}
-
 } // namespace
 
 TEST(HidLibrary, ListsEveryTopLevelCollectionOfHidrawNodes) {
     ::setenv("VORLA_VMOUSE", "/nonexistent/vm.sock", 1); // no virtual mouse
-    FakeSysfs sysfs;
-    const std::vector<uint8_t> bootMouse = {0x05, 0x01, 0x09, 0x02, 0xA1, 0x01, 0x75, 0x08, 0x95, 0x03, 0x81, 0x06, 0xC0};
-    sysfs.Add("hidraw0", "0003:00003C5E:00002E41", bootMouse);
+    testsupport::FakeHidraw sysfs;
+    sysfs.Add("hidraw0", "0003:00003C5E:00002E41", BootMouseDescriptor());
     sysfs.Add("hidraw1", "0003:00003C5E:00002E41", VendorDescriptor(153));
     sysfs.Add("hidraw2", "0003:00003C5E:00000063", VendorDescriptor(175));
     sysfs.Add("hidraw3", "0003:00003C5E:00002E41", {0xA1, 0x01}); // broken: skipped
@@ -136,7 +94,7 @@ TEST(HidLibrary, ListsEveryTopLevelCollectionOfHidrawNodes) {
 }
 
 TEST(HidLibrary, ReachesTheVirtualMouse) {
-    FakeSysfs sysfs; // no real devices
+    testsupport::FakeHidraw sysfs; // no real devices
     testsupport::VmouseProcess vm;
     ASSERT_TRUE(vm.Ready());
     Library lib;
@@ -190,4 +148,63 @@ TEST(HidLibrary, ReachesTheVirtualMouse) {
     vm.Do("faults drop general");
     EXPECT_EQ(lib.Count(L"VID_3c5e&PID_2e41", General153), 0);
     EXPECT_EQ(lib.Count(L"VID_3c5e&PID_2e41", Matrix), 2);
+}
+
+// Nodes the user may not open: the open fails and the library names the node
+// and the reason, so that the program can say so instead of "no mouse".
+TEST(HidLibrary, NamesTheNodeTheUserMayNotOpen) {
+    ::setenv("VORLA_VMOUSE", "/nonexistent/vm.sock", 1); // no virtual mouse
+    testsupport::FakeHidraw sysfs;
+    sysfs.Add("hidraw0", "0003:00003C5E:00002E41", BootMouseDescriptor());
+    sysfs.AddNode("hidraw0", true);
+    sysfs.Add("hidraw1", "0003:00003C5E:00002E41", VendorDescriptor(153));
+    sysfs.AddNode("hidraw1", true);
+    sysfs.Add("hidraw2", "0003:00003C5E:00000063", VendorDescriptor(153));
+    sysfs.AddNode("hidraw2", false);
+    sysfs.Add("hidraw3", "0003:00003C5E:00001234", VendorDescriptor(153)); // its node is missing
+    Library lib;
+    ASSERT_NE(lib.dl, nullptr) << ::dlerror();
+    ASSERT_NE(lib.accessError, nullptr);
+    testsupport::AsOrdinaryUser user;
+    ASSERT_TRUE(user.Active());
+
+    // In order: each call forgets what the one before it met.
+    struct Case {
+        const char* what;
+        const wchar_t* match;
+        int page;
+        bool count;
+        bool opens;
+        int error;
+        const char* node;
+    } cases[] = {
+        {"the vendor node is refused", L"VID_3c5e&PID_2e41", 0xFF00, false, false, EACCES, "hidraw1"},
+        {"counting opens nothing", L"VID_3c5e&PID_2e41", 0xFF00, true, false, 0, ""},
+        {"a node the user may open", L"VID_3c5e&PID_0063", 0xFF00, false, true, 0, ""},
+        {"a missing node is no access problem", L"VID_3c5e&PID_1234", 0xFF00, false, false, 0, ""},
+        {"the refused node is met before the one that opens", L"VID_3c5e", 0xFF00, false, true, EACCES, "hidraw1"},
+        {"the boot interface is refused first", L"VID_3c5e&PID_2e41", 0, false, false, EACCES, "hidraw0"},
+    };
+    for (const Case& c : cases) {
+        int n = -1;
+        errno = 0;
+        QuorvelHandle h = lib.open(c.page, 1, c.match, Any, 0, 0, 0, 0x40000000, c.count ? &n : nullptr);
+        const int openErrno = errno;
+        EXPECT_EQ(h != nullptr, c.opens) << c.what;
+        char node[PATH_MAX] = "left over";
+        EXPECT_EQ(lib.accessError(node, sizeof(node)), c.error) << c.what;
+        EXPECT_EQ(std::string(node), *c.node ? sysfs.NodePath(c.node) : std::string()) << c.what;
+        if (!h && c.error) {
+            EXPECT_EQ(openErrno, c.error) << c.what;
+        }
+        lib.close(h);
+    }
+
+    // The node is cut to the buffer, always with its NUL.
+    lib.Open(General153);
+    char shortBuf[5];
+    EXPECT_EQ(lib.accessError(shortBuf, sizeof(shortBuf)), EACCES);
+    EXPECT_EQ(std::string(shortBuf), sysfs.NodePath("hidraw1").substr(0, 4));
+    EXPECT_EQ(lib.accessError(nullptr, 0), EACCES);
+    ::unsetenv("VORLA_VMOUSE");
 }

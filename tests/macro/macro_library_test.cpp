@@ -3,12 +3,16 @@
 #include "macro/MacroFile.h"
 #include "macro/MacroLibrary.h"
 #include "macro/MacroList.h"
+#include "macro/MacroNames.h"
+#include "macro/MacroPickerScan.h"
 #include "platform/RecordingDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 using namespace vorla;
 namespace fs = std::filesystem;
@@ -331,7 +335,7 @@ TEST_F(MacroLibraryTest, AddMacroFindsAFreeNameAndNeverLeavesTheLibrary) {
     MacroRecord evil = NewMacroRecord("../../escape");
     ASSERT_NE(lib.AddMacro(evil), nullptr);
     EXPECT_FALSE(fs::exists(dir / "escape.mck"));
-    EXPECT_TRUE(fs::exists(root / ".._.._escape.mck"));
+    EXPECT_TRUE(fs::exists(root / "_._.._escape.mck")); // listed: no leading "."
 
     MacroRecord bad = r;
     bad.dwMagicNumber = 1;
@@ -348,4 +352,141 @@ TEST_F(MacroLibraryTest, MenuSets) {
     EXPECT_EQ(withFolders.MenuSetFor(withFolders.Tree().Children(f)[0]), 0x2Cu);
     MacroLibrary flat(data, {false, 0});
     EXPECT_EQ(flat.MenuSetFor(kTreeNone), 0x11u);
+}
+
+// Files the scan skips (too short, not a macro, with a key the product does
+// not support) still have their names on disk: a new macro never replaces
+// one, whether it is imported or comes with a profile.
+TEST_F(MacroLibraryTest, SkippedLibraryFilesAreNeverReplaced) {
+    WriteMacro(dir / "X.mck", 0x41, 0x55);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"too short", std::vector<uint8_t>(100, 0x5A)},
+        {"all zero", std::vector<uint8_t>(834, 0)},
+        {"unsupported key", [&] {
+             WriteMacro(dir / "scroll.mck", kMouseWheelDown); // not allowed by mask 0
+             std::ifstream in(dir / "scroll.mck", std::ios::binary);
+             return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+         }()},
+    };
+    for (const Case& c : cases) {
+        MacroList().Clear();
+        dialogs.Clear();
+        fs::remove_all(root);
+        fs::create_directories(root);
+        std::ofstream(root / "X.mck", std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
+                                                               std::streamsize(c.bytes.size()));
+        MacroLibrary lib(data, {false, 0});
+        lib.FillTree();
+        ASSERT_TRUE(lib.Tree().Children(kTreeRoot).empty()) << c.name;
+
+        dialogs.Answer((dir / "X.mck").string());
+        lib.ImportMacro();
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Name exists"}) << c.name;
+        EXPECT_EQ(MacroList().Count(), 0u) << c.name;
+        EXPECT_NE(lib.LastRefusal().find("named X"), std::string::npos) << c.name;
+
+        MacroRecord fromProfile = NewMacroRecord("x"); // names compare without case
+        ASSERT_NE(lib.AddMacro(fromProfile), nullptr) << c.name;
+        EXPECT_EQ(TopTexts(lib), std::vector<std::string>{"x (2)"}) << c.name;
+
+        std::ifstream in(root / "X.mck", std::ios::binary);
+        EXPECT_EQ(std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), c.bytes)
+            << c.name;
+    }
+}
+
+// A name the library would never list (a leading "." or "$") never reaches
+// the disk: such names from files become "_...", like separators do.
+TEST_F(MacroLibraryTest, NamesFromFilesAreNamesTheLibraryLists) {
+    struct Case {
+        const char* from;
+        const char* name;
+    } cases[] = {
+        {".hidden", "_hidden"}, {"$tmp", "_tmp"}, {"a/b", "a_b"},    {"..", "_"},
+        {".", "_"},             {"", "_"},        {"ok.name", "ok.name"}, {"tab\there", "tab_here"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SafeFileName(c.from), c.name) << c.from;
+
+    MacroLibrary lib(data, {false, 0});
+    WriteMacro(dir / ".dot.mck");
+    dialogs.Answer((dir / ".dot.mck").string());
+    lib.ImportMacro();
+    ASSERT_NE(lib.AddMacro(NewMacroRecord("$dollar")), nullptr);
+    // What was written is what a fresh scan lists.
+    MacroLibrary fresh(data, {false, 0});
+    fresh.FillTree();
+    EXPECT_EQ(TopTexts(fresh), (std::vector<std::string>{"_dollar", "_dot"}));
+}
+
+// Links to folders are followed, but no folder is entered twice: a link
+// loop neither hangs a scan nor lists a macro twice, in every scan of the
+// library; deleting a folder never deletes through a link.
+TEST_F(MacroLibraryTest, FolderLinksNeverLoopOrRepeat) {
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::vector<std::string> listed; // every macro once (the folder order is the file system's)
+    } cases[] = {
+        {"a link to the library itself",
+         [&] {
+             WriteMacro(root / "F" / "a.mck");
+             fs::create_directory_symlink(".", root / "loop");
+         },
+         {"a"}},
+        {"two folders linking to each other",
+         [&] {
+             WriteMacro(root / "A" / "a.mck");
+             WriteMacro(root / "B" / "b.mck");
+             fs::create_directory_symlink("../B", root / "A" / "toB");
+             fs::create_directory_symlink("../A", root / "B" / "toA");
+         },
+         {"a", "b"}},
+        {"two links to one folder outside",
+         [&] {
+             WriteMacro(dir / "shared" / "s.mck");
+             fs::create_directory_symlink(dir / "shared", root / "one");
+             fs::create_directory_symlink(dir / "shared", root / "two");
+         },
+         {"s"}},
+        {"a link to a missing folder", [&] { fs::create_directory_symlink("nowhere", root / "gone"); }, {}},
+    };
+    for (const Case& c : cases) {
+        MacroList().Clear();
+        fs::remove_all(root);
+        fs::remove_all(dir / "shared");
+        fs::create_directories(root);
+        c.make();
+
+        MacroLibrary lib(data, {true, 0});
+        lib.LoadMacroList();
+        EXPECT_EQ(MacroList().Count(), c.listed.size()) << c.name;
+        lib.FillTree();
+        TreeModel picker;
+        ScanMacrosForPicker(root.string(), true, picker);
+        for (TreeModel* tree : {&lib.Tree(), &picker}) {
+            std::vector<std::string> leaves;
+            tree->WalkChildren(kTreeRoot, [&](TreeItem, TreeNode& n, const std::string& text) {
+                if (n.leafOrFolder == NodeKind::Leaf) leaves.push_back(text);
+                return 0;
+            }, true);
+            std::sort(leaves.begin(), leaves.end());
+            EXPECT_EQ(leaves, c.listed) << c.name << (tree == &picker ? " (picker)" : " (page)");
+        }
+    }
+
+    // Deleting a folder that is a link removes the link, not what it shows.
+    fs::remove_all(root);
+    WriteMacro(dir / "shared" / "s.mck");
+    fs::create_directories(root);
+    fs::create_directory_symlink(dir / "shared", root / "one");
+    MacroLibrary lib(data, {true, 0});
+    lib.FillTree();
+    lib.Tree().Select(FindTop(lib, "one"));
+    dialogs.Answer("yes");
+    lib.Delete();
+    EXPECT_FALSE(fs::exists(root / "one"));
+    EXPECT_TRUE(fs::exists(dir / "shared" / "s.mck"));
 }

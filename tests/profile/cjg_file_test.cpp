@@ -84,6 +84,38 @@ TEST_F(CjgTest, SharedMacroTravelsTwiceAndTenSlotsAtMost) {
     EXPECT_EQ(DecodeMacro(bytes.data() + 2148 + 9 * 834).dwMagicNumber, MacroMagic);
 }
 
+// The file holds ten macros; the buttons whose macros did not fit are named,
+// in button order, so the export can say which were left out.
+TEST_F(CjgTest, ExportNamesTheMacroButtonsThatDidNotFit) {
+    struct Case {
+        const char* name;
+        int buttons;   // macro buttons, mode by mode, button by button
+        int deletedAt; // this button's macro no longer exists (-1: none)
+        std::vector<std::pair<int, int>> leftOut;
+    } cases[] = {
+        {"ten fit", 10, -1, {}},
+        {"twelve: the last two are left out", 12, -1, {{1, 0}, {1, 1}}},
+        {"a deleted macro takes no slot", 12, 3, {{1, 1}}},
+    };
+    for (const Case& c : cases) {
+        profile = ProfileFile{};
+        std::vector<uint32_t> ids;
+        for (int i = 0; i < c.buttons; ++i) {
+            const uint32_t id = i == c.deletedAt ? 0xDEAD : AddMacroToList("m" + std::to_string(i));
+            BindMacro(i / 10, i % 10, id);
+            ids.push_back(id);
+        }
+        std::vector<LeftOutMacro> leftOut;
+        const auto bytes = BuildProfileFile(profile, &leftOut);
+        EXPECT_EQ(bytes.size(), kCjgSize) << c.name;
+        ASSERT_EQ(leftOut.size(), c.leftOut.size()) << c.name;
+        for (size_t i = 0; i < leftOut.size(); ++i) {
+            EXPECT_EQ(std::make_pair(leftOut[i].mode, leftOut[i].button), c.leftOut[i]) << c.name;
+            EXPECT_EQ(leftOut[i].macroId, ids[size_t(c.leftOut[i].first * 10 + c.leftOut[i].second)]) << c.name;
+        }
+    }
+}
+
 TEST_F(CjgTest, ExportThenImportOnTheSameMachine) {
     MacroLibrary lib(data, {false, 0});
     MacroRecord r = NewMacroRecord("Spray");

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using namespace vorla;
 namespace fs = std::filesystem;
@@ -156,4 +157,92 @@ TEST_F(StateFilesTest, MacroSnapshotKeepsOnlyMacrosWithEvents) {
     EXPECT_EQ(bytes[20], 'a');
     EXPECT_EQ(bytes[834 + 20], 'b');
     EXPECT_TRUE(std::all_of(bytes.begin() + 2 * 834, bytes.end(), [](uint8_t x) { return x == 0; }));
+}
+
+// The list the program works with never holds more than five profiles, and
+// a pro.dct that gives no profile is never lost: it is moved aside before a
+// save can replace it, and until then no save replaces it.
+TEST_F(StateFilesTest, ProfileListIsAtMostFiveAndAnUnreadableProDctIsKept) {
+    ProfileList five;
+    for (uint32_t id = 0x201; id <= 0x205; ++id) five.Add(ProfileFile{})->dwID = id;
+    for (auto& p : five.profiles) p->dwMagic = ProfileMagic;
+    ASSERT_TRUE(SaveProfiles(five, folder));
+    const auto stored = ReadAll(dir / "pro.dct");
+    const auto sample = ReadAll(kFixtures / "pro_sample.dct");
+
+    enum Kind { Bytes, Folder, Fifo };
+    struct Case {
+        const char* name;
+        Kind kind;
+        std::vector<uint8_t> pro;               // for Bytes; empty: no pro.dct
+        std::vector<uint8_t> curid;             // empty: no curid.dct
+        bool setAside;
+        size_t count;
+        uint32_t current;                       // 0: one of the new profiles
+        const char* unreadable;                 // "" when pro.dct is fine or missing
+        const char* keptAs;                     // "" when nothing is moved
+    } cases[] = {
+        {"nothing stored", Bytes, {}, {}, true, 5, 0, "", ""},
+        {"five, no curid.dct", Bytes, stored, {}, true, 5, 0x201, "", ""},
+        {"five, curid.dct zero", Bytes, stored, {0, 0, 0, 0}, true, 5, 0x201, "", ""},
+        {"five, curid.dct short", Bytes, stored, {0x03, 0x02}, true, 5, 0x201, "", ""},
+        {"five, curid.dct names the third", Bytes, stored, {0x03, 0x02, 0, 0}, true, 5, 0x203, "", ""},
+        {"a bad slot", Bytes, sample, {}, true, 4, 0x101, "", ""},
+        {"one byte long", Bytes, [&] { auto b = stored; b.push_back(7); return b; }(), {}, true, 5, 0,
+         "it holds more than 10740 bytes", "pro.dct.bad"},
+        {"one byte short", Bytes, std::vector<uint8_t>(stored.begin(), stored.end() - 1), {}, true, 5, 0,
+         "it holds 10739 bytes, not 10740", "pro.dct.bad"},
+        {"no valid slot", Bytes, std::vector<uint8_t>(kProDctSize, 0), {}, true, 5, 0, "it holds no valid profile",
+         "pro.dct.bad"},
+        {"a folder", Folder, {}, {}, true, 5, 0, "Is a directory", "pro.dct.bad"},
+        {"a FIFO", Fifo, {}, {}, true, 5, 0, "not a regular file", "pro.dct.bad"},
+        {"not moved when asked not to", Bytes, std::vector<uint8_t>(10), {}, false, 5, 0, "it holds 10 bytes, not 10740",
+         ""},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        if (c.kind == Folder) fs::create_directory(dir / "pro.dct");
+        if (c.kind == Fifo) {
+            ASSERT_EQ(::mkfifo((dir / "pro.dct").c_str(), 0600), 0);
+        }
+        if (c.kind == Bytes && !c.pro.empty()) WriteAll(dir / "pro.dct", c.pro);
+        if (!c.curid.empty()) WriteAll(dir / "curid.dct", c.curid);
+
+        ProfileList list;
+        const StoredProfiles got = BuildProfileList(list, folder, c.setAside);
+        EXPECT_EQ(list.Count(), c.count) << c.name;
+        ASSERT_NE(list.current, nullptr) << c.name;
+        if (c.current) {
+            EXPECT_EQ(list.current->dwID, c.current) << c.name;
+        } else {
+            EXPECT_EQ(got.loaded, 0) << c.name;
+        }
+        EXPECT_EQ(got.unreadable, c.unreadable) << c.name;
+        EXPECT_EQ(got.keptAs, *c.keptAs ? folder + c.keptAs : std::string()) << c.name;
+        EXPECT_EQ(UnreadableProfilesMessage(got).empty(), !*c.unreadable) << c.name;
+        if (*c.keptAs && c.kind == Bytes) {
+            EXPECT_EQ(ReadAll(dir / c.keptAs), c.pro) << c.name;
+        }
+
+        // A save now either writes a fresh pro.dct (the old one is out of the
+        // way) or refuses and leaves the unreadable one as it was.
+        const bool blocked = *c.unreadable && !c.setAside;
+        std::string why;
+        EXPECT_EQ(SaveProfiles(list, folder, &why), !blocked) << c.name << ": " << why;
+        if (blocked) {
+            EXPECT_NE(why.find("is not a profile file"), std::string::npos) << c.name;
+            EXPECT_EQ(ReadAll(dir / "pro.dct"), c.pro) << c.name;
+        }
+    }
+
+    // The last case's file, moved now; a second unreadable file does not
+    // replace it.
+    ProfileList list;
+    ASSERT_EQ(BuildProfileList(list, folder, true).keptAs, folder + "pro.dct.bad");
+    WriteAll(dir / "pro.dct", {1, 2, 3});
+    const StoredProfiles again = BuildProfileList(list, folder, true);
+    EXPECT_EQ(again.keptAs, folder + "pro.dct.bad.2");
+    EXPECT_EQ(ReadAll(dir / "pro.dct.bad.2"), (std::vector<uint8_t>{1, 2, 3}));
+    EXPECT_EQ(ReadAll(dir / "pro.dct.bad"), std::vector<uint8_t>(10));
 }

@@ -33,6 +33,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -180,8 +181,9 @@ public:
 
     void StartMouse() { vm = std::make_unique<VirtualMouse>(m_root.path().toStdString() + "/run/vm.sock"); }
 
-    // Start-up as the program runs it, then the main window's initialisation.
-    vorla::CVorlaDlg* Open() {
+    // Start-up as the program runs it, then the main window's initialisation
+    // (inside `aroundInit` when given: it runs the function it is passed).
+    vorla::CVorlaDlg* Open(const std::function<void(const std::function<void()>&)>& aroundInit = {}) {
         if (!m_started) {
             const auto result = startup.Run(m_app);
             if (result != vorla::AppStartup::Result::OpenWindow) return nullptr;
@@ -190,7 +192,8 @@ public:
             vorla::SetTheme(vorla::ThemeFromConfig(vorla::Config()));
         }
         window = std::make_unique<vorla::CVorlaDlg>(vorla::VorlaDlgOptions{VORLA_BIN_DIR "/libquorvel.so"});
-        window->OnInitDialog();
+        if (aroundInit) aroundInit([this] { window->OnInitDialog(); });
+        else window->OnInitDialog();
         QCoreApplication::sendPostedEvents();
         return window.get();
     }

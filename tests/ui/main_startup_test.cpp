@@ -3,6 +3,7 @@
 // the profile list from the state files, navigation, keys that never close
 // it, closing and hiding, the window shape and the two links.
 #include "MainWindowFixture.h"
+#include "tests/support/FakeHidraw.h"
 
 #include "app/TextTable.h"
 #include "device/DeviceState.h"
@@ -143,6 +144,46 @@ private slots:
         QCOMPARE(dlg->Closed(), closed);
         // A refused start keeps whatever current profile the user had.
         if (closed) QVERIFY(!w->Exists("curid.dct"));
+    }
+
+    // The mouse's node is there but the user may not open it: a plain box
+    // says which node and how to get access, before the usual refusal.
+    void refusedDeviceNode_data() {
+        QTest::addColumn<QString>("opt");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("Suwnd 0: then the refusal") << "Suwnd=0\n" << true;
+        QTest::newRow("Suwnd 1: the window stays") << "Suwnd=1\n" << false;
+    }
+    void refusedDeviceNode() {
+        QFETCH(QString, opt);
+        QFETCH(bool, closed);
+        w = std::make_unique<MainWorld>(opt.toStdString(), false);
+        testsupport::FakeHidraw hidraw;
+        hidraw.Add("hidraw5", "0003:00003C5E:00002E41", testsupport::VendorDescriptor(153));
+        hidraw.AddNode("hidraw5", true);
+        // The window's files stay readable for the ordinary user it runs as.
+        QFile::setPermissions(QString::fromStdString(w->Path("")), QFile::ReadOwner | QFile::WriteOwner |
+                                                                       QFile::ExeOwner | QFile::ReadOther |
+                                                                       QFile::ExeOther);
+        bool ordinary = false;
+        CVorlaDlg* dlg = w->Open([&ordinary](const std::function<void()>& init) {
+            testsupport::AsOrdinaryUser user;
+            ordinary = user.Active();
+            init();
+            MainWorld::Pump();
+        });
+        QVERIFY(ordinary);
+        QVERIFY(dlg);
+        const auto boxes = w->dialogs.Boxes();
+        QCOMPARE(int(boxes.size()), closed ? 2 : 1);
+        QCOMPARE(QString::fromStdString(boxes[0].kind + "|" + boxes[0].caption), QString("system|Warning"));
+        const QString text = QString::fromStdString(boxes[0].text);
+        QVERIFY2(text.startsWith("Vorla found the mouse at " + QString::fromStdString(hidraw.NodePath("hidraw5"))),
+                 qPrintable(text));
+        QVERIFY2(text.contains(QString::fromStdString(w->AppFolder()) + "vorlactl udev-rule | sudo tee "),
+                 qPrintable(text));
+        if (closed) QCOMPARE(boxes[1].text, Text("tc_msg15"));
+        QCOMPARE(dlg->Closed(), closed);
     }
 
     void missingMainPicture() {
@@ -336,6 +377,42 @@ private slots:
             QCOMPARE(dlg->ProfileButton(i)->Checked(), i == current);
             QCOMPARE(dlg->ProfileButton(i)->Text(), i < saved ? QString("Saved %1").arg(i + 1) : QString());
         }
+    }
+
+    // Stored profiles are used without a current id (never five more), and
+    // an unreadable pro.dct is moved aside with one box before anything can
+    // overwrite it.
+    void storedProfilesWithoutIdOrUnreadable_data() {
+        QTest::addColumn<bool>("spoil");
+        QTest::newRow("five, no curid.dct") << false;
+        QTest::newRow("pro.dct one byte long") << true;
+    }
+    void storedProfilesWithoutIdOrUnreadable() {
+        QFETCH(bool, spoil);
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        QVERIFY(w->startup.Run(w->AppFolder()) == AppStartup::Result::OpenWindow);
+        SaveProfiles(5, 2);
+        w->startup.Exit();
+        QVERIFY(QFile::remove(QString::fromStdString(DataFolder() + "curid.dct")));
+        if (spoil) {
+            QFile pro(QString::fromStdString(DataFolder() + "pro.dct"));
+            QVERIFY(pro.open(QIODevice::Append));
+            pro.write("x", 1);
+        }
+        CVorlaDlg* dlg = w->Open();
+        QCOMPARE(dlg->Profiles().Count(), size_t(5));
+        QCOMPARE(dlg->CurrentIndex(), 0);
+        QCOMPARE(dlg->ProfileButton(0)->Text(), spoil ? QString("Profile 1") : QString("Saved 1"));
+        const std::string boxes = w->Boxes();
+        if (!spoil) {
+            QCOMPARE(boxes, std::string());
+            return;
+        }
+        QVERIFY2(boxes.rfind("[system|Vorla Gaming Mouse] The profiles in pro.dct cannot be read", 0) == 0, boxes.c_str());
+        QCOMPARE(std::count(boxes.begin(), boxes.end(), '\n'), 1L);
+        QVERIFY(w->Exists("pro.dct.bad"));
+        QCOMPARE(w->Size("pro.dct.bad"), qint64(10741));
+        QVERIFY(!w->Exists("pro.dct"));
     }
 
     void startsInTheModeOfTheMouse() {

@@ -2,6 +2,8 @@
 //
 //   skingen PRODUCT_DIR          writes skins/… and appico.ico under PRODUCT_DIR
 //   skingen --check PRODUCT_DIR  compares instead of writing; exit 1 on any difference
+//   skingen --icons DIR NAME     writes the program icon for desktops:
+//                                DIR/hicolor/<n>x<n>/apps/NAME.png in the usual sizes
 #include "SkinDraw.h"
 
 #include <QDir>
@@ -11,9 +13,37 @@
 
 #include <cstdio>
 
+namespace {
+
+// The sizes icon themes look for first; the icon file carries the same
+// picture at most of them.
+constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+int WriteDesktopIcons(const QStringList& args) {
+    if (args.size() != 2 || args[1].isEmpty()) {
+        std::fprintf(stderr, "usage: skingen --icons DIR NAME\n");
+        return 2;
+    }
+    for (int size : kDesktopIconSizes) {
+        const QString dir = QString("%1/hicolor/%2x%2/apps").arg(args[0]).arg(size);
+        const QString path = dir + "/" + args[1] + ".png";
+        const QByteArray bytes = skin::EncodeImage(skin::DrawAppIcon(size), "png");
+        QDir().mkpath(dir);
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+            std::fprintf(stderr, "skingen: cannot write %s\n", qPrintable(path));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (!args.isEmpty() && args.first() == "--icons") return WriteDesktopIcons(args.mid(1));
     const bool check = !args.isEmpty() && args.first() == "--check";
     if (check) args.removeFirst();
     if (args.size() != 1) {

@@ -46,6 +46,7 @@ void QtUserDialogs::SystemBox(const std::string& text, const std::string& captio
                         : (caption == "Warning" || caption == "Warrning") ? QMessageBox::Warning
                                                                           : QMessageBox::Information,
                         Q(caption), Q(text), QMessageBox::Ok);
+        box.setTextInteractionFlags(Qt::TextSelectableByMouse); // a command in the text can be copied
         box.exec();
     });
 }

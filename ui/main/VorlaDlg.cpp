@@ -8,6 +8,7 @@
 #include "app/TextTable.h"
 #include "config/AppConfig.h"
 #include "config/SensorCfg.h"
+#include "device/DeviceAccess.h"
 #include "device/DeviceState.h"
 #include "macro/MacroLibrary.h"
 #include "platform/UserDialogs.h"
@@ -138,7 +139,9 @@ void CVorlaDlg::OnInitDialog() {
     // 7-10. The device link and the mouse.
     m_driver.Load(Hwnd(), m_options.hidLibrary.c_str());
     if (m_driver.Count() >= 2 && ClosingAtStart(Text("tc_msg36"), true)) return;
-    if (m_driver.FindDev() != 1 && c.Suwnd == 0 && ClosingAtStart(Text("tc_msg15"), true)) return;
+    const int found = m_driver.FindDev();
+    if (found != 1) ReportAccessDenied();
+    if (found != 1 && c.Suwnd == 0 && ClosingAtStart(Text("tc_msg15"), true)) return;
     if (!FindSensorCfg(uint32_t(Config().Sensor))) {
         char text[64];
         std::snprintf(text, sizeof(text), "UnSupported Sensor 0x%04x", unsigned(Config().Sensor));
@@ -185,6 +188,13 @@ void CVorlaDlg::OnInitDialog() {
         LogPrint("md=%x, pFile->nMode=%x", unsigned(mode - 1), unsigned(m_list.current->nMode));
         if (mode - 1 != m_list.current->nMode) m_keyDlg->SelectMode(mode - 1);
     }
+}
+
+void CVorlaDlg::ReportAccessDenied() {
+    const AccessDenial& denied = m_driver.AccessDenied();
+    if (!denied.error) return;
+    // A plain box: it grows with the text, and the command can be copied from it.
+    Dialogs().SystemBox(AccessDeniedMessage(denied.node, RuleInstallCommand(AppFolder() + "vorlactl")), "Warning");
 }
 
 bool CVorlaDlg::ClosingAtStart(const std::string& message, bool skinned) {

@@ -142,6 +142,9 @@ private:
     void BuildPages();
     void LoadWindowIcon();
     bool ClosingAtStart(const std::string& message, bool skinned);
+    // After discovery found no mouse: when a node of the mouse was refused
+    // for lack of access rights, says which and how to fix it.
+    void ReportAccessDenied();
     void BuildProfileList();
     void SelectProfile(int index);
     void RefreshProfileButtons();

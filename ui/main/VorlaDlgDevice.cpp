@@ -83,6 +83,7 @@ void CVorlaDlg::OnDeviceArrival() {
         SleepMs(kArrivalPauseMs);
         found = m_driver.FindDev();
     }
+    if (found == 0) ReportAccessDenied();
     if (found != 1) return;
     if (m_advDlg) m_advDlg->ResetDpiSliders();
 

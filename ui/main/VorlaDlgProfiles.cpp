@@ -40,12 +40,14 @@ unsigned long HandleValue(const void* h) { return static_cast<unsigned long>(rei
 
 void CVorlaDlg::BuildProfileList() {
     const AppConfig& c = Config();
-    // 1, 2. Loaded profiles, or five new ones when there are none or no
-    // current id (the loaded ones stay, so the list may then hold more).
+    // 1, 2. Loaded profiles, or five new ones when there are none; never
+    // more than five. An unreadable pro.dct is moved aside first, so the
+    // next save cannot destroy it, and the user is told once.
     m_list.Clear();
-    const int loaded = LoadProfiles(m_list, DataFolder());
-    const uint32_t storedId = ReadCurrentId(DataFolder());
-    if (loaded == 0 || storedId == 0) AppendDefaultProfiles(m_list);
+    const StoredProfiles stored = vorla::BuildProfileList(m_list, DataFolder(), true);
+    const int loaded = stored.loaded;
+    const uint32_t storedId = stored.storedId;
+    if (!stored.unreadable.empty()) Dialogs().SystemBox(UnreadableProfilesMessage(stored), c.Title);
     // 3.
     if (m_list.Count() != size_t(kProfileCount)) Dialogs().SystemBox(kError889, c.Title);
 

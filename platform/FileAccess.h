@@ -1,0 +1,24 @@
+// Reading files the program is handed (its own cfg.ini and text.xml, the
+// state files, profile and macro files): only regular files are read, and
+// opening one never waits. A folder, a FIFO or a device in a file's place is
+// refused at once with a reason instead of blocking or aborting the program.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vorla {
+
+// Reads at most `maxBytes` from the start of the regular file at `path`
+// (links are followed). Returns 0, or why it could not: a system error code
+// (ENOENT, EACCES, EISDIR for a folder, ...) or kErrorNotRegularFile for a
+// FIFO, socket or device (the codes are in base/FileIo.h). `out` holds the
+// bytes read, and is empty on failure.
+int ReadRegularFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes);
+
+// Whether `path` itself (a final link is not followed) exists.
+bool PathEntryExists(const std::string& path);
+
+} // namespace vorla
