@@ -2,6 +2,7 @@
 // the bundled product folder.
 #include "tests/support/FakeHidraw.h"
 #include "tests/support/VmouseProcess.h"
+#include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-};
+using Result = testsupport::CommandResult;
 
 class CliDeviceTest : public ::testing::Test {
 protected:
@@ -39,12 +37,7 @@ protected:
     Result Run(const std::string& args, const std::string& runner = "") {
         const std::string cmd = runner + VORLA_BIN_DIR + "/vorlactl " + args + " --app-dir " + VORLA_BIN_DIR +
                                 " --data-dir " + (dir / "data").string() + " 2>&1";
-        FILE* p = ::popen(cmd.c_str(), "r");
-        std::string out;
-        std::array<char, 512> buf{};
-        while (p && std::fgets(buf.data(), int(buf.size()), p)) out += buf.data();
-        const int status = p ? ::pclose(p) : -1;
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+        return testsupport::RunCommand(cmd);
     }
     fs::path dir;
 };

@@ -5,6 +5,7 @@
 #include "profile/ProfileCodec.h"
 #include "profile/ProfileDefaults.h"
 #include "profile/StateFiles.h"
+#include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +23,7 @@ using namespace vorla;
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-};
+using Result = testsupport::CommandResult;
 
 class CliTest : public ::testing::Test {
 protected:
@@ -45,12 +43,7 @@ protected:
     static Result RunIn(const std::string& args, const std::string& app, const std::string& data) {
         const std::string cmd = "timeout 60 " + std::string(VORLA_BIN_DIR) + "/vorlactl " + args + " --app-dir " + app +
                                 " --data-dir " + data + " 2>&1";
-        FILE* p = popen(cmd.c_str(), "r");
-        std::string out;
-        std::array<char, 512> buf{};
-        while (p && fgets(buf.data(), int(buf.size()), p)) out += buf.data();
-        const int status = p ? pclose(p) : -1;
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+        return testsupport::RunCommand(cmd);
     }
     static std::string ReadText(const fs::path& p) {
         std::ifstream in(p, std::ios::binary);

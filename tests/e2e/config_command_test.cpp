@@ -10,26 +10,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/RunCommand.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct CmdResult {
-    int status;
-    std::string out;
-};
+using CmdResult = testsupport::CommandResult;
 
 CmdResult Vorlactl(const std::string& args) {
-    const std::string cmd = std::string(VORLA_BIN_DIR) + "/vorlactl config " + args + " 2>/dev/null";
-    CmdResult r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof(buf), p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return testsupport::RunCommand(std::string(VORLA_BIN_DIR) + "/vorlactl config " + args + " 2>/dev/null");
 }
 
 std::string Box(const char* caption, const std::string& text) {

@@ -1,6 +1,7 @@
 // The virtual mouse and its clients: the server never waits for one client,
 // every client call has a time limit, and only a socket is ever replaced.
 #include "tests/support/VmouseProcess.h"
+#include "tests/support/RunCommand.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-};
+using Result = testsupport::CommandResult;
 
 // A program of the build, ended after a minute at most (status 124).
 Result RunProgram(const std::string& command) {
     const std::string cmd = "timeout 60 " + command + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 512> buf{};
-    while (p && fgets(buf.data(), int(buf.size()), p)) out += buf.data();
-    const int status = p ? pclose(p) : -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    return testsupport::RunCommand(cmd);
 }
 
 std::string Bin(const std::string& name) { return std::string(VORLA_BIN_DIR) + "/" + name; }

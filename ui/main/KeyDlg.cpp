@@ -40,6 +40,12 @@ constexpr int kWheelSteps = 10;
 const QColor kMaskedText(0x64, 0x64, 0x64);
 const QColor kMenuBackground(0x32, 0x32, 0x32);
 
+// Whether the bar of a slider id shows its value under it (every bar but
+// the double-click bar).
+bool ShowsValue(int id) {
+    return id == CKeyDlg::kRateBar || id == CKeyDlg::kSpeedBar || id == CKeyDlg::kWheelBar || id == CKeyDlg::kSilentBar;
+}
+
 // Bar number (1..5) of a slider id; 0 for others.
 int BarNumber(int id) {
     switch (id) {
@@ -348,14 +354,12 @@ void CKeyDlg::OnCheckBox(int box) {
 }
 
 LRESULT CKeyDlg::OnSliderMove(WPARAM, LPARAM lParam) {
-    const int id = int(lParam);
-    if (id == kRateBar || id == kSpeedBar || id == kWheelBar || id == kSilentBar) update();
+    if (ShowsValue(int(lParam))) update();
     return 0;
 }
 
 LRESULT CKeyDlg::OnSliderSet(WPARAM, LPARAM lParam) {
-    const int id = int(lParam);
-    if (id != kRateBar && id != kSpeedBar && id != kWheelBar && id != kSilentBar) return 0;
+    if (!ShowsValue(int(lParam))) return 0;
     update();
     PageToProfile();
     return 0;
@@ -391,7 +395,7 @@ void CKeyDlg::mousePressEvent(QMouseEvent* e) {
 
 QString CKeyDlg::ValueText(int barId) const {
     const CPngSliderBar* bar = Bar(barId);
-    if (!bar || barId == kDoubleClickBar) return QString();
+    if (!bar || !ShowsValue(barId)) return QString();
     const int value = barId == kWheelBar ? bar->Thumb()->Step() : bar->Value();
     if (barId == kRateBar) return QString::asprintf("%x %s", unsigned(value), Text("tc_hz").c_str());
     return QString::number(value);
