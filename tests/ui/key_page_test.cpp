@@ -4,6 +4,7 @@
 // mode selectors with and without the mode command, the sliders and check
 // boxes against the profile, the hover marks, the sensor's button count.
 #include "MainWindowFixture.h"
+#include "app/TextTable.h"
 #include "buttons/FireKey.h"
 #include "buttons/FunctionCatalogue.h"
 #include "config/DefaultKeyTable.h"
@@ -12,6 +13,7 @@
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/PngSlider.h"
+#include "ui/dialogs/ChijiDlg.h"
 #include "ui/dialogs/FirekeyDlg.h"
 #include "ui/dialogs/MsgDlg.h"
 #include "ui/main/KeyDlg.h"
@@ -19,6 +21,7 @@
 #include "tests/support/WidgetTest.h"
 
 #include <QCursor>
+#include <algorithm>
 #include <QLineEdit>
 
 using namespace vorla;
@@ -154,6 +157,23 @@ private slots:
             if (q->dwID == p->dwID) stored = q.get();
         QVERIFY(stored);
         for (int k = 0; k < kKeyCount; ++k) QCOMPARE(stored->Keys[0][k].dwFunID, p->Keys[0][k].dwFunID);
+    }
+
+    void gunPresetThroughItsDialogOnTheGunFirmware() {
+        CKeyDlg* page = OpenPage("TrayIcon=2\nFW=15\n");
+        QVERIFY(page);
+        ProfileFile* p = page->Profile();
+        Click(page->ModeSelector(1)); // gun presets live in the second mode
+        const std::vector<MenuExItem> items = BuildFunctionMenu(p);
+        QVERIFY(std::any_of(items.begin(), items.end(), [](const MenuExItem& i) { return i.id == kFunGun; }));
+        WhenModal<CChijiDlg>([](CChijiDlg* d) { d->OnOk(); });
+        Choose(page, kFunGun, 3);
+        QCOMPARE(p->Keys[1][3].dwFunID, uint32_t(kFunGun));
+        QVERIFY(page->KeyButton(3)->Text().startsWith(QString::fromStdString(Text("tc_chiji14"))));
+        Click(dlg->ApplyButton());
+        // The test skin has no gun pictures: the dialog says so and still works.
+        QCOMPARE(w->Boxes(), std::string("[system|Warrning] chiji_nr.png missed\n"));
+        QCOMPARE(DeviceWords(*w->vm, 1), ExpectedWords(*p, 1));
     }
 
     void leftButtonGuardAndModeSwitchRule() {
