@@ -8,6 +8,7 @@
 #include "cli/Command.h"
 #include "cli/Json.h"
 #include "cli/ProductContext.h"
+#include "cli/ProfileSet.h"
 #include "config/AppConfig.h"
 #include "config/SensorCatalogue.h"
 #include "config/SensorCfg.h"
@@ -463,6 +464,12 @@ int Run(const std::vector<std::string>& args) {
     SetDebugOutputSink(nullptr);
     return rc;
 }
+
+} // namespace
+
+int ApplyCurrentProfile(ProductContext& product, bool json) { return Apply(product, json); }
+
+namespace {
 
 CommandRegistrar g_register("device", "find the mouse, show its state, apply the current profile, watch events", Run);
 

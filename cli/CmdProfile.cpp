@@ -6,12 +6,18 @@
 //                   existing FILE only with --force, never a state file
 //   import FILE [N] reads a .cjg file into profile N (default: the current one)
 //   reset N         restores the defaults of profile N
+//   set N SETTING VALUE... [--apply]
+//                   changes one value with the window's rules (cli/ProfileSet.cpp);
+//                   --apply then writes the current profile to the mouse
+//   functions [N]   the functions the button menu offers (profile N's mode)
 // Exit status: 0 done, 1 failed, 2 usage.
 #include "base/FileIo.h"
+#include "buttons/FireKey.h"
 #include "buttons/FunctionCatalogue.h"
 #include "cli/Command.h"
 #include "cli/Json.h"
 #include "cli/ProductContext.h"
+#include "cli/ProfileSet.h"
 #include "macro/MacroLibrary.h"
 #include "macro/MacroList.h"
 #include "macro/MacroCodec.h"
@@ -29,7 +35,10 @@ namespace {
 
 const char* kUsage =
     "usage: vorlactl profile list|show N|export N FILE [--force]|import FILE [N]|reset N\n"
+    "       |set N SETTING VALUE... [--apply]|functions [N]\n"
     "       [--app-dir DIR] [--data-dir DIR] [--json]\n"
+    "SETTING: name TEXT, current, dpi LEVEL VALUE|XxY|on|off, colour LEVEL #rrggbb,\n"
+    "       rate MODE HZ, button MODE BUTTON FUNCTION [SPEED COUNT]\n"
     "N is 1 to 5 (or \"current\"); export never replaces pro.dct, curid.dct or mac.dct\n";
 
 // Profile N of the list: 1..5 or "current". Returns the exit status to end
@@ -71,6 +80,13 @@ std::string RateText(uint32_t code) {
     return buf;
 }
 
+// A level's colour (red in the low byte) as "#rrggbb".
+std::string ColourText(uint32_t color) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+    return buf;
+}
+
 void PrintProfile(const ProfileList& list, const ProfileFile& p, bool json) {
     if (json) {
         Json j;
@@ -93,6 +109,7 @@ void PrintProfile(const ProfileList& list, const ProfileFile& p, bool json) {
             j.Field("x", d.X);
             j.Field("y", d.Y);
             j.Field("color", d.Color);
+            j.Field("colour", ColourText(d.Color)); // as `set` takes it
             j.FieldBool("disabled", d.bDisable != 0);
             j.Close('}');
         }
@@ -121,6 +138,11 @@ void PrintProfile(const ProfileList& list, const ProfileFile& p, bool json) {
                 j.Field("macro_id", key.dwMacroID);
                 j.Field("combo", key.stCombo);
                 j.Field("parameter", key.dwParameter);
+                if (key.dwFunID == kFunFire) { // SPEED and COUNT of `set ... button`
+                    const FireKeyValues fire = UnpackFireParameter(key.dwParameter);
+                    j.Field("speed", fire.speed);
+                    j.Field("count", fire.count);
+                }
                 j.Close('}');
             }
             j.Close(']');
@@ -139,8 +161,7 @@ void PrintProfile(const ProfileList& list, const ProfileFile& p, bool json) {
         const DpiLevel& d = p.Dpi[i];
         std::printf("  DPI %d: %d", i + 1, d.X);
         if (p.bSeparateXY) std::printf(" x %d", d.Y);
-        std::printf("  colour #%02x%02x%02x%s\n", d.Color & 0xFF, (d.Color >> 8) & 0xFF, (d.Color >> 16) & 0xFF,
-                    d.bDisable ? "  (off)" : "");
+        std::printf("  colour %s%s\n", ColourText(d.Color).c_str(), d.bDisable ? "  (off)" : "");
     }
     std::printf("  lighting: mode %d, colour loop %d, parameter %d; switch effect %d (%d, %d)\n", p.nrRGB.Mode,
                 p.nrRGB.LoopColo, p.nrRGB.Parameter, p.swRGB.Mode, p.swRGB.Parameter1, p.swRGB.Parameter2);
@@ -199,9 +220,9 @@ int RunProfile(const std::vector<std::string>& args) {
     MacroLibrary& library = product.Library();
     const std::string& verb = pos[0];
     const bool changes = (verb == "import" && (pos.size() == 2 || pos.size() == 3)) ||
-                         (verb == "reset" && pos.size() == 2);
+                         (verb == "reset" && pos.size() == 2) || (verb == "set" && pos.size() >= 3);
     if (!changes && !(verb == "list" && pos.size() == 1) && !(verb == "show" && pos.size() == 2) &&
-        !(verb == "export" && pos.size() == 3)) {
+        !(verb == "export" && pos.size() == 3) && !(verb == "functions" && pos.size() <= 2)) {
         std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
@@ -214,7 +235,10 @@ int RunProfile(const std::vector<std::string>& args) {
         if (!text.empty()) std::fprintf(stderr, "vorlactl profile: %s\n", text.c_str());
     };
     ProfileFile* p = nullptr;
-    const std::string which = verb == "import" ? (pos.size() == 3 ? pos[2] : "current") : pos.size() > 1 ? pos[1] : "";
+    const std::string which = verb == "import" ? (pos.size() == 3 ? pos[2] : "current")
+                              : pos.size() > 1             ? pos[1]
+                              : verb == "functions"        ? "current"
+                                                           : "";
 
     if (verb == "list") {
         tellUnreadable();
@@ -222,6 +246,11 @@ int RunProfile(const std::vector<std::string>& args) {
         return 0;
     }
     if (const int status = ByNumber(list, which, p); status >= 0) return status;
+    if (verb == "functions") {
+        tellUnreadable();
+        PrintFunctions(*p, json);
+        return 0;
+    }
     if (verb == "show") {
         tellUnreadable();
         PrintProfile(list, *p, json);
@@ -272,18 +301,34 @@ int RunProfile(const std::vector<std::string>& args) {
             std::fprintf(stderr, "vorlactl profile: %s\n", library.LastFileFailure().Text().c_str());
             return 1;
         }
+    } else if (verb == "set") {
+        const std::vector<std::string> words(pos.begin() + 2, pos.end());
+        if (const int status = SetProfileValue(list, *p, words); status >= 0) {
+            product.PrintBoxes();
+            return status;
+        }
+        if (HasFlag(args, "--apply") && list.current != p) {
+            std::fprintf(stderr, "vorlactl profile: --apply writes the current profile; profile %d is not current "
+                                 "(set it current first, or leave --apply out)\n", list.PositionOf(p));
+            return 2;
+        }
     } else {
         ApplyProfileDefaults(*p, &list);
     }
     SetAsideUnreadableProfiles(stored, data);
     tellUnreadable();
     if (!Save(list, data)) return 1;
+    if (verb == "set") {
+        std::printf("profile %d: %s set\n", list.PositionOf(p), pos[2].c_str());
+        if (!HasFlag(args, "--apply")) return 0;
+        return ApplyCurrentProfile(product, json);
+    }
     if (verb == "import") std::printf("imported %s into profile %d\n", pos[1].c_str(), list.PositionOf(p));
     else std::printf("profile %d reset to the defaults\n", list.PositionOf(p));
     return 0;
 }
 
-CommandRegistrar reg("profile", "list, show, export, import and reset the five profiles", &RunProfile);
+CommandRegistrar reg("profile", "list, show, export, import, reset and set the five profiles", &RunProfile);
 
 } // namespace
 } // namespace vorla::cli

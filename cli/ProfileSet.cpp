@@ -1,0 +1,278 @@
+#include "cli/ProfileSet.h"
+
+#include "base/Utf.h"
+#include "buttons/FunctionCatalogue.h"
+#include "buttons/FunctionText.h"
+#include "buttons/GunPresets.h"
+#include "cli/Command.h"
+#include "cli/Json.h"
+#include "config/SensorCatalogue.h"
+#include "config/SensorCfg.h"
+#include "platform/UserDialogs.h"
+#include "profile/ProfileCodec.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace vorla::cli {
+
+namespace {
+
+const char* kSetUsage =
+    "usage: vorlactl profile set N SETTING VALUE... [--apply]\n"
+    "  name TEXT                  at most 19 characters\n"
+    "  current                    makes N the current profile\n"
+    "  dpi LEVEL VALUE|XxY|on|off a value of the sensor's list; XxY on sensors with separate X/Y\n"
+    "  colour LEVEL #rrggbb\n"
+    "  rate MODE HZ               a rate the sensor offers\n"
+    "  button MODE BUTTON FUNCTION [SPEED COUNT]\n"
+    "                             FUNCTION as `vorlactl profile functions` lists it;\n"
+    "                             SPEED and COUNT (0 to 255) for a fire key\n";
+
+int Usage(const std::string& line) {
+    std::fprintf(stderr, "vorlactl profile set: %s\n%s", line.c_str(), kSetUsage);
+    return 2;
+}
+
+// A number within [low, high]; false with the usage line printed.
+bool Number(const std::string& text, const char* what, unsigned long low, unsigned long high, unsigned long& value) {
+    if (ParseCount(text, value) && value >= low && value <= high) return true;
+    Usage("\"" + text + "\" is not a " + what + " (" + std::to_string(low) + " to " + std::to_string(high) + ")");
+    return false;
+}
+
+const SensorCfg* Sensor() { return pSensorCfg(); }
+
+int LevelsInUse() {
+    const SensorCfg* s = Sensor();
+    if (!s) return 0;
+    return s->nLevelCount < 1 ? 1 : s->nLevelCount > kDpiLevelCount ? kDpiLevelCount : int(s->nLevelCount);
+}
+
+int ModesInUse() {
+    const SensorCfg* s = Sensor();
+    return s && s->nModeCount >= 1 && s->nModeCount <= kModeCount ? s->nModeCount : kModeCount;
+}
+
+int KeysInUse() {
+    const SensorCfg* s = Sensor();
+    return s && s->nKeyCount >= 1 && s->nKeyCount <= kKeyCount ? s->nKeyCount : kKeyCount;
+}
+
+// Sensors whose levels take separate X and Y values (the DPI page offers
+// the X/Y box only for them).
+bool XySensor() {
+    const SensorCfg* s = Sensor();
+    return s && (s->dwSensorID == 0x9800 || s->dwSensorID == 0x3360);
+}
+
+std::string Join(const std::vector<std::string>& parts, const char* sep) {
+    std::string out;
+    for (const std::string& p : parts) out += (out.empty() ? "" : sep) + p;
+    return out;
+}
+
+// The sensor's DPI values, for the refusal line: all when few, else the
+// first and last few.
+std::string DpiValuesText(const uint32_t* values, int count) {
+    std::vector<std::string> parts;
+    for (int i = 0; i < count; ++i) {
+        if (count > 24 && i == 10) {
+            parts.emplace_back("...");
+            i = count - 10;
+        }
+        parts.push_back(std::to_string(values[i]));
+    }
+    return Join(parts, ", ");
+}
+
+bool InDpiList(const uint32_t* values, int count, unsigned long v) {
+    for (int i = 0; i < count; ++i)
+        if (values[i] == v) return true;
+    return false;
+}
+
+int SetDpi(ProfileFile& p, const std::vector<std::string>& w) {
+    if (w.size() != 3) return Usage("dpi takes LEVEL and VALUE, XxY, on or off");
+    const int levels = LevelsInUse();
+    if (levels == 0) return Usage("no sensor is configured");
+    unsigned long level = 0;
+    if (!Number(w[1], "DPI level", 1, unsigned(levels), level)) return 2;
+    DpiLevel& d = p.Dpi[level - 1];
+    if (w[2] == "on" || w[2] == "off") {
+        if (w[2] == "off" && d.bDisable == 0) {
+            int enabled = 0;
+            for (int i = 0; i < levels; ++i) enabled += p.Dpi[i].bDisable == 0;
+            if (enabled <= 1) return Usage("level " + w[1] + " is the last level switched on; it stays on");
+        }
+        d.bDisable = w[2] == "off" ? 1 : 0;
+        return -1;
+    }
+    const uint32_t* values = nullptr;
+    int count = 0;
+    if (!GetDpiList(Sensor()->dwSensorID, values, count) || count == 0)
+        return Usage("the sensor has no DPI list");
+    const size_t x = w[2].find_first_of("xX");
+    const std::string xText = w[2].substr(0, x), yText = x == std::string::npos ? xText : w[2].substr(x + 1);
+    if (x != std::string::npos && !XySensor())
+        return Usage("this sensor takes one value per level, not separate X and Y");
+    unsigned long vx = 0, vy = 0;
+    for (const auto& [text, value] : {std::pair<const std::string&, unsigned long&>{xText, vx}, {yText, vy}}) {
+        if (!ParseCount(text, value) || !InDpiList(values, count, value))
+            return Usage("\"" + text + "\" is not a DPI value of the sensor (" + DpiValuesText(values, count) + ")");
+    }
+    d.X = int32_t(vx);
+    d.Y = int32_t(vy);
+    if (vx != vy) p.bSeparateXY = 1;
+    return -1;
+}
+
+int SetColour(ProfileFile& p, const std::vector<std::string>& w) {
+    if (w.size() != 3) return Usage("colour takes LEVEL and #rrggbb");
+    const int levels = LevelsInUse();
+    if (levels == 0) return Usage("no sensor is configured");
+    unsigned long level = 0;
+    if (!Number(w[1], "DPI level", 1, unsigned(levels), level)) return 2;
+    const std::string& c = w[2];
+    bool ok = c.size() == 7 && c[0] == '#';
+    for (size_t i = 1; ok && i < c.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(c[i])) != 0;
+    if (!ok) return Usage("\"" + c + "\" is not a colour (#rrggbb, six hexadecimal digits)");
+    const unsigned long rgb = std::strtoul(c.c_str() + 1, nullptr, 16);
+    p.Dpi[level - 1].Color = uint32_t(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+    return -1;
+}
+
+int SetRate(ProfileFile& p, const std::vector<std::string>& w) {
+    if (w.size() != 3) return Usage("rate takes MODE and HZ");
+    unsigned long mode = 0;
+    if (!Number(w[1], "mode", 1, unsigned(ModesInUse()), mode)) return 2;
+    std::vector<std::string> offered;
+    const SensorCfg* s = Sensor();
+    for (int i = 0; s && i < 4 && s->Rates[i] != 0; ++i) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%x", s->Rates[i]);
+        offered.emplace_back(buf);
+        // The rate code holds the rate's decimal digits as hexadecimal ones.
+        if (w[2] == buf) {
+            p.ReportRate[mode - 1] = s->Rates[i];
+            return -1;
+        }
+    }
+    return Usage("\"" + w[2] + "\" is not a report rate of the sensor (" + Join(offered, ", ") + ")");
+}
+
+int SetName(ProfileFile& p, const std::vector<std::string>& w) {
+    if (w.size() != 2) return Usage("name takes one TEXT (quote it when it holds blanks)");
+    if (!IsValidUtf8(w[1])) return Usage("the name is not UTF-8 text");
+    const size_t units = Utf8ToUtf16(w[1]).size();
+    if (units == 0 || units >= size_t(kProfileNameUnits))
+        return Usage("a profile name has 1 to " + std::to_string(kProfileNameUnits - 1) + " characters");
+    SetProfileName(p, w[1]);
+    return -1;
+}
+
+// The answers a menu choice's dialogs would give, taken from the command line.
+class CommandLineAnswers : public AssignmentDialogs {
+public:
+    explicit CommandLineAnswers(const FunctionChoice& c) : m_choice(c) {}
+    bool PickMacro(HWND, uint32_t& macroId) override {
+        macroId = m_choice.macroId;
+        return true;
+    }
+    bool CaptureCombo(HWND, const std::string&, bool, uint32_t& result) override {
+        result = m_choice.combo;
+        return true;
+    }
+    bool FireKey(HWND, const KeyAssign&, uint8_t& key, uint8_t& speed, uint8_t& count) override {
+        key = m_choice.fire.key;
+        // As the fire key dialog's OK: a slower speed is raised.
+        speed = m_choice.fire.speed < kFireMinSpeed ? kFireMinSpeed : m_choice.fire.speed;
+        count = m_choice.fire.count;
+        return true;
+    }
+    bool GunPreset(HWND, const KeyAssign& current, uint32_t& parameter, bool& threeClick) override {
+        parameter = m_choice.gunParameter;
+        threeClick = m_threeClick;
+        (void)current;
+        return true;
+    }
+    void OpenMacroPage() override {}
+    bool m_threeClick = false;
+
+private:
+    FunctionChoice m_choice;
+};
+
+int SetButton(ProfileFile& p, const std::vector<std::string>& w) {
+    if (w.size() != 4 && w.size() != 6) return Usage("button takes MODE, BUTTON and FUNCTION (and SPEED COUNT for a fire key)");
+    unsigned long mode = 0, button = 0;
+    if (!Number(w[1], "mode", 1, unsigned(ModesInUse()), mode)) return 2;
+    if (!Number(w[2], "button", 1, unsigned(KeysInUse()), button)) return 2;
+    // The button page works on the mode it shows.
+    ProfileFile work = p;
+    work.nMode = int32_t(mode - 1);
+    FunctionChoice choice;
+    const std::string why = ParseFunctionText(w[3], &work, choice);
+    if (!why.empty()) return Usage(why + " (see vorlactl profile functions)");
+    if (w.size() == 6) {
+        if (choice.menuId != kFunFire) return Usage("SPEED and COUNT are for a fire key only");
+        unsigned long speed = 0, count = 0;
+        if (!Number(w[4], "fire speed", 0, 255, speed) || !Number(w[5], "fire count", 0, 255, count)) return 2;
+        choice.fire.speed = uint8_t(speed);
+        choice.fire.count = uint8_t(count);
+    } else if (choice.menuId == kFunFire) {
+        // A fire key given again keeps its speed and count.
+        const KeyAssign& old = work.Keys[work.nMode][button - 1];
+        if (old.dwFunID == kFunFire) {
+            const FireKeyValues v = UnpackFireParameter(old.dwParameter);
+            choice.fire.speed = v.speed;
+            choice.fire.count = v.count;
+        }
+    }
+    CommandLineAnswers answers(choice);
+    answers.m_threeClick = (work.dwGunOptions & kGunTriggerBit) != 0;
+    const StoreResult r = SelectionToAssignment(nullptr, &work, choice.menuId, int(button - 1), answers);
+    if (r != StoreResult::Stored) return 1;
+    work.nMode = p.nMode;
+    p = work;
+    return -1;
+}
+
+} // namespace
+
+int SetProfileValue(ProfileList& list, ProfileFile& p, const std::vector<std::string>& w) {
+    if (w.empty()) return Usage("no SETTING given");
+    const std::string& s = w[0];
+    if (s == "name") return SetName(p, w);
+    if (s == "current") {
+        if (w.size() != 1) return Usage("current takes no value");
+        list.current = &p;
+        return -1;
+    }
+    if (s == "dpi") return SetDpi(p, w);
+    if (s == "colour" || s == "color") return SetColour(p, w);
+    if (s == "rate") return SetRate(p, w);
+    if (s == "button") return SetButton(p, w);
+    return Usage("\"" + s + "\" is not a setting (name, current, dpi, colour, rate, button)");
+}
+
+void PrintFunctions(const ProfileFile& p, bool json) {
+    const std::vector<FunctionForm> forms = FunctionForms(&p);
+    if (json) {
+        Json j;
+        j.Open('[');
+        for (const FunctionForm& f : forms) {
+            j.Open('{');
+            j.Field("id", f.menuId);
+            j.Field("text", f.text);
+            j.Field("kind", std::string(f.kind));
+            j.Close('}');
+        }
+        j.Close(']');
+        std::printf("%s\n", j.Text().c_str());
+        return;
+    }
+    for (const FunctionForm& f : forms) std::printf("%s\n", f.text.c_str());
+}
+
+} // namespace vorla::cli

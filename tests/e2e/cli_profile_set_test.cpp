@@ -1,0 +1,277 @@
+// vorlactl profile set / functions: values changed on the command line are
+// stored and written to a private virtual mouse exactly as the window's own
+// code path stores and writes them.
+#include "app/Startup.h"
+#include "app/TextTable.h"
+#include "buttons/FunctionCatalogue.h"
+#include "buttons/KeyNames.h"
+#include "config/SensorCatalogue.h"
+#include "config/SensorCfg.h"
+#include "platform/RecordingDialogs.h"
+#include "platform/UserDialogs.h"
+#include "profile/ProfileCodec.h"
+#include "profile/StateFiles.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/VmouseProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace vorla;
+
+namespace {
+
+using Result = testsupport::CommandResult;
+
+// The dialog answers a user gives on the button page.
+class Answers : public AssignmentDialogs {
+public:
+    uint32_t combo = 0;
+    FireKeyValues fire;
+    bool PickMacro(HWND, uint32_t&) override { return false; }
+    bool CaptureCombo(HWND, const std::string&, bool, uint32_t& r) override { return r = combo, true; }
+    bool FireKey(HWND, const KeyAssign&, uint8_t& key, uint8_t& speed, uint8_t& count) override {
+        key = fire.key, speed = fire.speed, count = fire.count;
+        return true;
+    }
+    bool GunPreset(HWND, const KeyAssign&, uint32_t&, bool&) override { return false; }
+    void OpenMacroPage() override {}
+};
+
+class ProfileSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("vorla-set-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "a");
+        fs::create_directories(dir / "b");
+        fs::create_directories(dir / "sys");
+        ::setenv("QUORVEL_SYSFS", (dir / "sys").c_str(), 1);
+        ::setenv("HOME", dir.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (dir / "share").c_str(), 1);
+        SetDialogs(&boxes);
+        ASSERT_TRUE(LoadProduct(std::string(VORLA_BIN_DIR) + "/"));
+        const uint32_t* values = nullptr;
+        int count = 0;
+        ASSERT_TRUE(GetDpiList(pSensorCfg()->dwSensorID, values, count));
+        dpiList.assign(values, values + count);
+    }
+    void TearDown() override {
+        SetDialogs(nullptr);
+        ::unsetenv("QUORVEL_SYSFS");
+        fs::remove_all(dir);
+    }
+    Result Run(const std::string& args, const std::string& folder = "a") {
+        const std::string cmd = "timeout 60 " + std::string(VORLA_BIN_DIR) + "/vorlactl " + args + " --app-dir " +
+                                VORLA_BIN_DIR + " --data-dir " + (dir / folder).string() + " 2>&1";
+        return testsupport::RunCommand(cmd);
+    }
+    ProfileFile Stored(const std::string& folder, int n = 1) {
+        ProfileList list;
+        BuildProfileList(list, (dir / folder).string() + "/", false);
+        return *list.profiles.at(size_t(n - 1));
+    }
+    std::string StateFile() const {
+        std::ifstream in(dir / "a" / "pro.dct", std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    static std::vector<uint8_t> Encoded(const ProfileFile& p) {
+        std::vector<uint8_t> out(sizeof(ProfileFile));
+        EncodeProfile(p, out.data());
+        return out;
+    }
+    static std::string Quote(const std::string& s) { return "'" + s + "'"; }
+    static bool Has(const Result& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
+
+    fs::path dir;
+    RecordingDialogs boxes;
+    std::vector<uint32_t> dpiList;
+};
+
+} // namespace
+
+// One value of each kind through vorlactl, the last with --apply; the same
+// changes made through the window's code path on a second DataFolder and
+// written by `device apply` leave the mouse with the same blocks.
+TEST_F(ProfileSetTest, SetAndApplyMatchTheWindowPath) {
+    testsupport::VmouseProcess vm;
+    ASSERT_TRUE(vm.Ready());
+    ASSERT_EQ(Run("profile reset 1").status, 0);
+    ASSERT_EQ(Run("profile reset 1", "b").status, 0);
+    const uint32_t dpi = dpiList[dpiList.size() / 2];
+    KeyAssign combo{}, dpiUp{}, fire{};
+    combo.dwFunID = kFunCombo, combo.stCombo = MakeCombo(kModLCtrl, 'C', 0);
+    dpiUp.dwFunID = kFunDpiUp;
+    fire.dwFunID = kFunFire, fire.dwParameter = PackFireParameter({0x41, 9, 3});
+
+    const std::string commands[] = {
+        "name 'Game 1'",
+        "dpi 2 " + std::to_string(dpi),
+        "dpi 3 off",
+        "colour 1 '#112233'",
+        "rate 2 500",
+        "button 1 3 " + Quote(AssignmentText(dpiUp)),
+        "button 1 4 " + Quote(AssignmentText(combo)),
+        "button 1 5 " + Quote(AssignmentText(fire)) + " 9 3",
+        "current --apply",
+    };
+    for (const std::string& c : commands) {
+        const Result r = Run("profile set 1 " + c);
+        EXPECT_EQ(r.status, 0) << c << "\n" << r.out;
+    }
+    const auto matrix = vm.Bytes("matrix"), general = vm.Bytes("general"), mode = vm.Bytes("mode");
+
+    // The window: the DPI page's GetUI, the button page's menu choices.
+    ProfileList list;
+    const std::string b = (dir / "b").string() + "/";
+    BuildProfileList(list, b, false);
+    ProfileFile& p = *list.profiles[0];
+    SetProfileName(p, "Game 1");
+    p.Dpi[1].X = p.Dpi[1].Y = int32_t(dpi);
+    p.Dpi[2].bDisable = 1;
+    p.Dpi[0].Color = 0x332211;
+    p.ReportRate[1] = 0x500;
+    Answers answers;
+    answers.combo = combo.stCombo;
+    answers.fire = {0x41, 9, 3};
+    ASSERT_EQ(SelectionToAssignment(nullptr, &p, kFunDpiUp, 2, answers), StoreResult::Stored);
+    ASSERT_EQ(SelectionToAssignment(nullptr, &p, kFunCombo, 3, answers), StoreResult::Stored);
+    ASSERT_EQ(SelectionToAssignment(nullptr, &p, kFunFire, 4, answers), StoreResult::Stored);
+    list.current = &p;
+    ASSERT_TRUE(SaveProfiles(list, b) && SaveCurrentId(list, b));
+
+    ProfileFile viaCli = Stored("a");
+    viaCli.dwID = p.dwID; // each reset makes its own id
+    EXPECT_EQ(Encoded(viaCli), Encoded(p));
+
+    const Result apply = Run("device apply", "b");
+    ASSERT_EQ(apply.status, 0) << apply.out;
+    EXPECT_EQ(vm.Bytes("matrix"), matrix);
+    EXPECT_EQ(vm.Bytes("general"), general);
+    EXPECT_EQ(vm.Bytes("mode"), mode);
+}
+
+// Bad values are usage errors naming what is allowed; the window's rules
+// refuse with the window's texts; nothing is saved either way.
+TEST_F(ProfileSetTest, RefusalsSaveNothing) {
+    ASSERT_EQ(Run("profile reset 1").status, 0);
+    ASSERT_EQ(Run("profile set 1 button 1 1 " + Quote(Text("tc_click"))).status, 0);
+    const std::string before = StateFile();
+    KeyAssign middle{};
+    middle.dwFunID = kFunMiddle;
+    const struct {
+        std::string args;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"dpi 2 " + std::to_string(dpiList[0] + 1), 2, std::to_string(dpiList[0]) + ", "},
+        {"dpi 2 800x1600", 2, "separate X and Y"},
+        {"dpi 9 800", 2, "DPI level (1 to 6)"},
+        {"dpi 2 maybe", 2, "not a DPI value"},
+        {"colour 1 112233", 2, "#rrggbb"},
+        {"colour 1 '#12345g'", 2, "#rrggbb"},
+        {"rate 1 300", 2, "(125, 250, 500, 1000)"},
+        {"rate 4 500", 2, "mode (1 to 3)"},
+        {"name ''", 2, "1 to 19 characters"},
+        {"name 'twenty characters!'", 2, "1 to 19 characters"},
+        {"button 1 11 " + Quote(Text("tc_middle")), 2, "button (1 to 10)"},
+        {"button 1 2 'No such function'", 2, "profile functions"},
+        {"button 1 2 " + Quote(AssignmentText(middle)) + " 9 3", 2, "fire key only"},
+        {"lights on", 2, "not a setting"},
+        {"dpi 2", 2, "LEVEL and VALUE"},
+        // Button 1 holds the only left click of the mode.
+        {"button 1 1 " + Quote(Text("tc_middle")), 1, Text("tc_msg1")},
+        // --apply writes the current profile only.
+        {"name Other --apply", 2, "not current"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const Result r = Run((c.says == "not current" ? "profile set 2 " : "profile set 1 ") + c.args);
+        EXPECT_EQ(r.status, c.status) << r.out;
+        EXPECT_TRUE(Has(r, c.says)) << r.out;
+    }
+    EXPECT_EQ(StateFile(), before);
+    // The last level switched on stays on.
+    for (int level = 1; level <= 6; ++level) Run("profile set 1 dpi " + std::to_string(level) + " off");
+    const Result last = Run("profile set 1 dpi 6 off");
+    EXPECT_EQ(last.status, 2) << last.out;
+    EXPECT_TRUE(Has(last, "last level switched on")) << last.out;
+    int on = 0;
+    for (const DpiLevel& d : Stored("a").Dpi) on += d.bDisable == 0;
+    EXPECT_EQ(on, 1);
+}
+
+// What `show --json` prints goes back into `set`: a fresh profile given the
+// shown name, levels, colours, rates and every button's text ends up equal.
+TEST_F(ProfileSetTest, ShowRoundTripsThroughSet) {
+    ASSERT_EQ(Run("profile reset 1").status, 0);
+    ASSERT_EQ(Run("profile reset 1", "b").status, 0);
+    KeyAssign fire{};
+    fire.dwFunID = kFunFire, fire.dwParameter = PackFireParameter({0xF0, 20, 4});
+    for (const std::string& c : {"name Loop", "dpi 4 " + std::to_string(dpiList[1]), "dpi 5 off",
+                                 "colour 6 '#a0b0c0'", "rate 3 250", "button 2 6 " + Quote(AssignmentText(fire)) + " 20 4",
+                                 "button 3 2 'Ctrl + Shift + F5'", "button 1 3 " + Quote(Text("tc_dpiloop"))}) {
+        const Result r = Run("profile set 1 " + c);
+        ASSERT_EQ(r.status, 0) << c << "\n" << r.out;
+    }
+    const Result shown = Run("profile show 1 --json");
+    ASSERT_EQ(shown.status, 0) << shown.out;
+    // The values in the order show prints them.
+    auto all = [&](const std::string& key) {
+        std::vector<std::string> out;
+        const std::string head = "\"" + key + "\": ";
+        for (size_t at = shown.out.find(head); at != std::string::npos; at = shown.out.find(head, at + 1)) {
+            const size_t from = at + head.size();
+            size_t to = shown.out.find_first_of(",}\n", from);
+            if (shown.out[from] == '"') to = shown.out.find('"', from + 1) + 1;
+            std::string v = shown.out.substr(from, to - from);
+            if (!v.empty() && v[0] == '"') v = v.substr(1, v.size() - 2);
+            out.push_back(v);
+        }
+        return out;
+    };
+    std::vector<std::string> sets = {"name " + Quote(all("name").at(0))};
+    const auto xs = all("x"), colours = all("colour"), disabled = all("disabled"), rates = all("report_rates");
+    for (int level = 1; level <= 6; ++level) {
+        sets.push_back("dpi " + std::to_string(level) + " " + xs.at(size_t(level - 1)));
+        sets.push_back("colour " + std::to_string(level) + " '" + colours.at(size_t(level - 1)) + "'");
+        sets.push_back("dpi " + std::to_string(level) + (disabled.at(size_t(level - 1)) == "true" ? " off" : " on"));
+    }
+    const std::string rateList = shown.out.substr(shown.out.find("\"report_rates\""));
+    int mode = 1;
+    for (size_t at = rateList.find('[') + 1; mode <= 3; ++mode) {
+        const size_t end = rateList.find_first_of(",]", at);
+        std::string v = rateList.substr(at, end - at);
+        v.erase(0, v.find_first_not_of(" \n"));
+        v.erase(v.find_last_not_of(" \n") + 1);
+        sets.push_back("rate " + std::to_string(mode) + " " + v);
+        at = end + 1;
+    }
+    const auto texts = all("text"), functions = all("function");
+    const std::string json = shown.out;
+    size_t fireAt = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const int m = int(i / kKeyCount) + 1, k = int(i % kKeyCount) + 1;
+        if (k > pSensorCfg()->nKeyCount || texts[i].empty()) continue;
+        std::string c = "button " + std::to_string(m) + " " + std::to_string(k) + " " + Quote(texts[i]);
+        if (std::stoul(functions[i]) == kFunFire) {
+            fireAt = json.find("\"speed\": ", fireAt) + 9;
+            c += " " + json.substr(fireAt, json.find_first_of(",\n", fireAt) - fireAt);
+            const size_t countAt = json.find("\"count\": ", fireAt) + 9;
+            c += " " + json.substr(countAt, json.find_first_of(",\n}", countAt) - countAt);
+        }
+        sets.push_back(c);
+    }
+    for (const std::string& c : sets) {
+        const Result r = Run("profile set 1 " + c, "b");
+        EXPECT_EQ(r.status, 0) << c << "\n" << r.out;
+    }
+    ProfileFile a = Stored("a"), b = Stored("b");
+    b.dwID = a.dwID;
+    EXPECT_EQ(Encoded(a), Encoded(b));
+}
