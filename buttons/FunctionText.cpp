@@ -133,7 +133,7 @@ std::string ParseFunctionText(const std::string& raw, const ProfileFile* current
     if (text.empty()) return "no function given";
     const std::vector<MenuExItem> menu = BuildFunctionMenu(current);
     for (const MenuExItem& item : menu) {
-        if (!IsPlain(item.id) || IsParent(menu, item)) continue;
+        if (!IsPlain(item.id) || IsParent(menu, item) || item.text.empty()) continue;
         if (Lower(PlainText(item)) == Lower(text)) {
             out.menuId = item.id;
             return std::string();
@@ -187,7 +187,8 @@ std::vector<FunctionForm> FunctionForms(const ProfileFile* current) {
     std::vector<FunctionForm> forms;
     const std::vector<MenuExItem> menu = BuildFunctionMenu(current);
     for (const MenuExItem& item : menu) {
-        if (IsParent(menu, item)) continue;
+        // A sub-list, or an item the text table gives no label: nothing to name.
+        if (IsParent(menu, item) || item.text.empty()) continue;
         switch (item.id) {
         case kFunMacro:
             for (const auto& record : MacroList())

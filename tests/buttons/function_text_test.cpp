@@ -100,7 +100,7 @@ TEST_F(FunctionTextTest, LabelsReadBackToTheSameAssignment) {
         {0, Key(kFunSingleKey, 0, MakeCombo(0, 0x41, 0))},
         {0, Key(kFunCombo, 0, MakeCombo(kModLCtrl, 'C', 0))},
         {0, Key(kFunCombo, 0, MakeCombo(kModLCtrl | kModLShift, 0x70, 0))},
-        {0, Key(kFunCombo, 0, MakeCombo(0, 'A', 'B'))},
+        {0, Key(kFunSingleKey, 0, MakeCombo(0, 'A', 'B'))}, // two keys without a modifier: the page's rule
         {0, Key(kFunCombo, 0, MakeCombo(kModLAlt, 0, 0))},
         {0, Key(kFunFire, PackFireParameter({0x41, 5, 1}))},
         {0, Key(kFunFire, PackFireParameter({0xF3, 5, 1}))},

@@ -3,6 +3,7 @@
 // code path stores and writes them.
 #include "app/Startup.h"
 #include "app/TextTable.h"
+#include "buttons/FireKey.h"
 #include "buttons/FunctionCatalogue.h"
 #include "buttons/KeyNames.h"
 #include "config/SensorCatalogue.h"
@@ -213,7 +214,7 @@ TEST_F(ProfileSetTest, ShowRoundTripsThroughSet) {
     ASSERT_EQ(Run("profile reset 1", "b").status, 0);
     KeyAssign fire{};
     fire.dwFunID = kFunFire, fire.dwParameter = PackFireParameter({0xF0, 20, 4});
-    for (const std::string& c : {"name Loop", "dpi 4 " + std::to_string(dpiList[1]), "dpi 5 off",
+    for (const std::string& c : std::vector<std::string>{"name Loop", "dpi 4 " + std::to_string(dpiList[1]), "dpi 5 off",
                                  "colour 6 '#a0b0c0'", "rate 3 250", "button 2 6 " + Quote(AssignmentText(fire)) + " 20 4",
                                  "button 3 2 'Ctrl + Shift + F5'", "button 1 3 " + Quote(Text("tc_dpiloop"))}) {
         const Result r = Run("profile set 1 " + c);
