@@ -6,7 +6,10 @@
 #include "buttons/GunPresets.h"
 #include "cli/Command.h"
 #include "cli/Json.h"
+#include "config/AppConfig.h"
 #include "config/SensorCatalogue.h"
+#include "performance/LightingModes.h"
+#include "performance/LightingSections.h"
 #include "config/SensorCfg.h"
 #include "platform/UserDialogs.h"
 #include "profile/ProfileCodec.h"
@@ -25,6 +28,9 @@ const char* kSetUsage =
     "  dpi LEVEL VALUE|XxY|on|off a value of the sensor's list; XxY on sensors with separate X/Y\n"
     "  colour LEVEL #rrggbb\n"
     "  rate MODE HZ               a rate the sensor offers\n"
+    "  lighting fixed BRIGHTNESS | breathing PERIOD | neon RATE PARAM COLOURS [LIGHT]\n"
+    "         | effect PERIOD COLOURS [LIGHT]\n"
+    "                             values as the DPI & lighting page's boxes show them\n"
     "  button MODE BUTTON FUNCTION [SPEED COUNT]\n"
     "                             FUNCTION as `vorlactl profile functions` lists it;\n"
     "                             SPEED and COUNT (0 to 255) for a fire key\n";
@@ -161,6 +167,75 @@ int SetRate(ProfileFile& p, const std::vector<std::string>& w) {
     return Usage("\"" + w[2] + "\" is not a report rate of the sensor (" + Join(offered, ", ") + ")");
 }
 
+// A lighting box's value by its text; false with the allowed texts printed.
+bool LedValue(const std::string& text, const char* what, int kind, const std::vector<int>& codes, int& code) {
+    std::vector<std::string> allowed;
+    for (int c : codes) {
+        const std::string t = LedParamText(kind, c);
+        if (t == text) {
+            code = c;
+            return true;
+        }
+        allowed.push_back("\"" + t + "\"");
+    }
+    Usage("\"" + text + "\" is not a " + what + " (" + Join(allowed, ", ") + ")");
+    return false;
+}
+
+std::vector<int> Codes(int kind) {
+    std::vector<int> codes;
+    for (int c = 1; c <= LedParamCount(kind); ++c) codes.push_back(c);
+    return codes;
+}
+
+// The colour mode and its light: LIGHT only where the colour mode has one.
+bool ColourAndLight(const std::vector<std::string>& w, size_t at, int colourKind, int& colour, int& light) {
+    if (!LedValue(w[at], "colour mode", colourKind, OfferedColourModes(Config().Effet), colour)) return false;
+    const int lightKind = ParamKindOfColourMode(colour);
+    if (lightKind == 0) {
+        light = 0;
+        if (w.size() == at + 1) return true;
+        Usage("colour mode \"" + w[at] + "\" takes no LIGHT value");
+        return false;
+    }
+    if (w.size() != at + 2) {
+        Usage("colour mode \"" + w[at] + "\" needs a LIGHT value");
+        return false;
+    }
+    return LedValue(w[at + 1], "light value", lightKind, Codes(lightKind), light);
+}
+
+// The four sections of the DPI & lighting page, chosen and filled as there.
+int SetLighting(ProfileFile& p, const std::vector<std::string>& w) {
+    if (Config().ShowLED == 0) return Usage("this product has no lighting settings");
+    if (w.size() < 2) return Usage("lighting takes a section: fixed, breathing, neon or effect");
+    const std::string& section = w[1];
+    const int id = section == "fixed" ? kSectionFixed : section == "breathing" ? kSectionBreathe
+                   : section == "neon"  ? kSectionNeon : section == "effect" ? kSectionEffect : kSectionNone;
+    if (id == kSectionNone) return Usage("\"" + section + "\" is not a lighting section (fixed, breathing, neon, effect)");
+    LightingControls c = ChooseSection(LightingFromProfile(p), id);
+    if (id == kSectionFixed) {
+        if (w.size() != 3) return Usage("lighting fixed takes BRIGHTNESS");
+        if (!LedValue(w[2], "brightness", kLedPercent, Codes(kLedPercent), c.fixedParam)) return 2;
+    } else if (id == kSectionBreathe) {
+        if (w.size() != 3) return Usage("lighting breathing takes PERIOD");
+        if (!LedValue(w[2], "breathing period", kLedSeconds4to8, Codes(kLedSeconds4to8), c.breatheParam)) return 2;
+    } else if (id == kSectionNeon) {
+        if (w.size() != 5 && w.size() != 6) return Usage("lighting neon takes RATE PARAM COLOURS [LIGHT]");
+        if (!LedValue(w[2], "neon rate", kLedHertz, Codes(kLedHertz), c.neonRate) ||
+            !LedValue(w[3], "neon parameter", kLedPlain, Codes(kLedPlain), c.neonParam) ||
+            !ColourAndLight(w, 4, kLedColourMode, c.neonColour, c.neonLight))
+            return 2;
+    } else {
+        if (w.size() != 4 && w.size() != 5) return Usage("lighting effect takes PERIOD COLOURS [LIGHT]");
+        if (!LedValue(w[2], "effect period", kLedHalfTo5, Codes(kLedHalfTo5), c.effectParam) ||
+            !ColourAndLight(w, 3, kLedColourMode2, c.effectColour, c.effectLight))
+            return 2;
+    }
+    LightingToProfile(c, Config(), p);
+    return -1;
+}
+
 int SetName(ProfileFile& p, const std::vector<std::string>& w) {
     if (w.size() != 2) return Usage("name takes one TEXT (quote it when it holds blanks)");
     if (!IsValidUtf8(w[1])) return Usage("the name is not UTF-8 text");
@@ -253,7 +328,8 @@ int SetProfileValue(ProfileList& list, ProfileFile& p, const std::vector<std::st
     if (s == "colour" || s == "color") return SetColour(p, w);
     if (s == "rate") return SetRate(p, w);
     if (s == "button") return SetButton(p, w);
-    return Usage("\"" + s + "\" is not a setting (name, current, dpi, colour, rate, button)");
+    if (s == "lighting") return SetLighting(p, w);
+    return Usage("\"" + s + "\" is not a setting (name, current, dpi, colour, rate, lighting, button)");
 }
 
 void PrintFunctions(const ProfileFile& p, bool json) {

@@ -6,7 +6,10 @@
 #include "buttons/FireKey.h"
 #include "buttons/FunctionCatalogue.h"
 #include "buttons/KeyNames.h"
+#include "config/AppConfig.h"
 #include "config/SensorCatalogue.h"
+#include "performance/LightingModes.h"
+#include "performance/LightingSections.h"
 #include "config/SensorCfg.h"
 #include "platform/RecordingDialogs.h"
 #include "platform/UserDialogs.h"
@@ -110,7 +113,14 @@ TEST_F(ProfileSetTest, SetAndApplyMatchTheWindowPath) {
     dpiUp.dwFunID = kFunDpiUp;
     fire.dwFunID = kFunFire, fire.dwParameter = PackFireParameter({0x41, 9, 3});
 
+    // Neon with the second colour mode offered, and its light where it has one.
+    const int colour = OfferedColourModes(Config().Effet).at(1), lightKind = ParamKindOfColourMode(colour);
+    std::string neon = "lighting neon '" + LedParamText(kLedHertz, 3) + "' '" + LedParamText(kLedPlain, 7) + "' '" +
+                       LedParamText(kLedColourMode, colour) + "'";
+    if (lightKind) neon += " '" + LedParamText(lightKind, 2) + "'";
+
     const std::string commands[] = {
+        neon,
         "name 'Game 1'",
         "dpi 2 " + std::to_string(dpi),
         "dpi 3 off",
@@ -137,6 +147,9 @@ TEST_F(ProfileSetTest, SetAndApplyMatchTheWindowPath) {
     p.Dpi[2].bDisable = 1;
     p.Dpi[0].Color = 0x332211;
     p.ReportRate[1] = 0x500;
+    LightingControls lights = ChooseSection(LightingFromProfile(p), kSectionNeon);
+    lights.neonRate = 3, lights.neonParam = 7, lights.neonColour = colour, lights.neonLight = lightKind ? 2 : 0;
+    LightingToProfile(lights, Config(), p);
     Answers answers;
     answers.combo = combo.stCombo;
     answers.fire = {0x41, 9, 3};
@@ -172,18 +185,21 @@ TEST_F(ProfileSetTest, RefusalsSaveNothing) {
     } cases[] = {
         {"dpi 2 " + std::to_string(dpiList[0] + 1), 2, std::to_string(dpiList[0]) + ", "},
         {"dpi 2 800x1600", 2, "separate X and Y"},
-        {"dpi 9 800", 2, "DPI level (1 to 6)"},
+        {"dpi 9 800", 2, "DPI level (1 to " + std::to_string(pSensorCfg()->nLevelCount) + ")"},
         {"dpi 2 maybe", 2, "not a DPI value"},
         {"colour 1 112233", 2, "#rrggbb"},
         {"colour 1 '#12345g'", 2, "#rrggbb"},
         {"rate 1 300", 2, "(125, 250, 500, 1000)"},
-        {"rate 4 500", 2, "mode (1 to 3)"},
+        {"rate 4 500", 2, "mode (1 to " + std::to_string(pSensorCfg()->nModeCount) + ")"},
         {"name ''", 2, "1 to 19 characters"},
         {"name 'twenty characters!'", 2, "1 to 19 characters"},
-        {"button 1 11 " + Quote(Text("tc_middle")), 2, "button (1 to 10)"},
+        {"button 1 11 " + Quote(Text("tc_middle")), 2, "button (1 to " + std::to_string(pSensorCfg()->nKeyCount) + ")"},
         {"button 1 2 'No such function'", 2, "profile functions"},
         {"button 1 2 " + Quote(AssignmentText(middle)) + " 9 3", 2, "fire key only"},
         {"lights on", 2, "not a setting"},
+        {"lighting glow", 2, "not a lighting section"},
+        {"lighting fixed 55%", 2, "\"" + LedParamText(kLedPercent, 1) + "\""},
+        {"lighting breathing", 2, "takes PERIOD"},
         {"dpi 2", 2, "LEVEL and VALUE"},
         // Button 1 holds the only left click of the mode.
         {"button 1 1 " + Quote(Text("tc_middle")), 1, Text("tc_msg1")},
@@ -198,8 +214,9 @@ TEST_F(ProfileSetTest, RefusalsSaveNothing) {
     }
     EXPECT_EQ(StateFile(), before);
     // The last level switched on stays on.
-    for (int level = 1; level <= 6; ++level) Run("profile set 1 dpi " + std::to_string(level) + " off");
-    const Result last = Run("profile set 1 dpi 6 off");
+    const int levels = pSensorCfg()->nLevelCount;
+    for (int level = 1; level <= levels; ++level) Run("profile set 1 dpi " + std::to_string(level) + " off");
+    const Result last = Run("profile set 1 dpi " + std::to_string(levels) + " off");
     EXPECT_EQ(last.status, 2) << last.out;
     EXPECT_TRUE(Has(last, "last level switched on")) << last.out;
     int on = 0;
@@ -238,7 +255,7 @@ TEST_F(ProfileSetTest, ShowRoundTripsThroughSet) {
     };
     std::vector<std::string> sets = {"name " + Quote(all("name").at(0))};
     const auto xs = all("x"), colours = all("colour"), disabled = all("disabled"), rates = all("report_rates");
-    for (int level = 1; level <= 6; ++level) {
+    for (int level = 1; level <= pSensorCfg()->nLevelCount; ++level) {
         sets.push_back("dpi " + std::to_string(level) + " " + xs.at(size_t(level - 1)));
         sets.push_back("colour " + std::to_string(level) + " '" + colours.at(size_t(level - 1)) + "'");
         sets.push_back("dpi " + std::to_string(level) + (disabled.at(size_t(level - 1)) == "true" ? " off" : " on"));
