@@ -122,6 +122,10 @@ void PrintProfile(const ProfileList& list, const ProfileFile& p, bool json) {
         j.Field("switch_mode", p.swRGB.Mode);
         j.Field("switch_parameter1", p.swRGB.Parameter1);
         j.Field("switch_parameter2", p.swRGB.Parameter2);
+        j.Key("set_words"); // what `set N lighting` takes back
+        j.Open('[');
+        for (const std::string& w : LightingSetWords(p)) j.String(w);
+        j.Close(']');
         j.Close('}');
         j.Key("system_mouse");
         j.Numbers(p.SystemMouse, kSystemMouseSettingCount);

@@ -315,6 +315,27 @@ int SetButton(ProfileFile& p, const std::vector<std::string>& w) {
 
 } // namespace
 
+std::vector<std::string> LightingSetWords(const ProfileFile& p) {
+    const LightingControls c = LightingFromProfile(p);
+    auto withLight = [](std::vector<std::string> words, int colour, int light) {
+        if (const int kind = ParamKindOfColourMode(colour)) words.push_back(LedParamText(kind, light));
+        return words;
+    };
+    switch (c.section) {
+    case kSectionFixed: return {"fixed", LedParamText(kLedPercent, c.fixedParam)};
+    case kSectionBreathe: return {"breathing", LedParamText(kLedSeconds4to8, c.breatheParam)};
+    case kSectionNeon:
+        return withLight({"neon", LedParamText(kLedHertz, c.neonRate), LedParamText(kLedPlain, c.neonParam),
+                          LedParamText(kLedColourMode, c.neonColour)},
+                         c.neonColour, c.neonLight);
+    case kSectionEffect:
+        return withLight({"effect", LedParamText(kLedHalfTo5, c.effectParam),
+                          LedParamText(kLedColourMode2, c.effectColour)},
+                         c.effectColour, c.effectLight);
+    default: return {};
+    }
+}
+
 int SetProfileValue(ProfileList& list, ProfileFile& p, const std::vector<std::string>& w) {
     if (w.empty()) return Usage("no SETTING given");
     const std::string& s = w[0];

@@ -16,6 +16,10 @@ namespace vorla::cli {
 // unless it returns -1.
 int SetProfileValue(ProfileList& list, ProfileFile& p, const std::vector<std::string>& words);
 
+// The lighting of `p` as the words `set N lighting ...` takes after
+// "lighting" (section first); empty when no section is chosen.
+std::vector<std::string> LightingSetWords(const ProfileFile& p);
+
 // Prints the functions the button menu offers for `p` (its mode).
 void PrintFunctions(const ProfileFile& p, bool json);
 

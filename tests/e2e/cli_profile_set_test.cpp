@@ -231,7 +231,10 @@ TEST_F(ProfileSetTest, ShowRoundTripsThroughSet) {
     ASSERT_EQ(Run("profile reset 1", "b").status, 0);
     KeyAssign fire{};
     fire.dwFunID = kFunFire, fire.dwParameter = PackFireParameter({0xF0, 20, 4});
-    for (const std::string& c : std::vector<std::string>{"name Loop", "dpi 4 " + std::to_string(dpiList[1]), "dpi 5 off",
+    const int colour = OfferedColourModes(Config().Effet).back(), lightKind = ParamKindOfColourMode(colour);
+    std::string effect = "lighting effect '" + LedParamText(kLedHalfTo5, 4) + "' '" + LedParamText(kLedColourMode2, colour) + "'";
+    if (lightKind) effect += " '" + LedParamText(lightKind, 1) + "'";
+    for (const std::string& c : std::vector<std::string>{effect, "name Loop", "dpi 4 " + std::to_string(dpiList[1]), "dpi 5 off",
                                  "colour 6 '#a0b0c0'", "rate 3 250", "button 2 6 " + Quote(AssignmentText(fire)) + " 20 4",
                                  "button 3 2 'Ctrl + Shift + F5'", "button 1 3 " + Quote(Text("tc_dpiloop"))}) {
         const Result r = Run("profile set 1 " + c);
@@ -270,6 +273,13 @@ TEST_F(ProfileSetTest, ShowRoundTripsThroughSet) {
         sets.push_back("rate " + std::to_string(mode) + " " + v);
         at = end + 1;
     }
+    std::string lighting = "lighting";
+    const size_t wordsAt = shown.out.find("\"set_words\": [");
+    ASSERT_NE(wordsAt, std::string::npos) << shown.out;
+    const std::string words = shown.out.substr(wordsAt + 14, shown.out.find(']', wordsAt) - wordsAt - 14);
+    for (size_t q = words.find('"'); q != std::string::npos; q = words.find('"', words.find('"', q + 1) + 1))
+        lighting += " " + Quote(words.substr(q + 1, words.find('"', q + 1) - q - 1));
+    sets.push_back(lighting);
     const auto texts = all("text"), functions = all("function");
     const std::string json = shown.out;
     size_t fireAt = 0;
