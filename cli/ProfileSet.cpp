@@ -98,6 +98,13 @@ bool InDpiList(const uint32_t* values, int count, unsigned long v) {
     return false;
 }
 
+// As the DPI page takes its rows back after any change: without separate
+// X/Y every level's Y is its X.
+void TakeDpiRows(ProfileFile& p) {
+    if (p.bSeparateXY) return;
+    for (DpiLevel& d : p.Dpi) d.Y = d.X;
+}
+
 int SetDpi(ProfileFile& p, const std::vector<std::string>& w) {
     if (w.size() != 3) return Usage("dpi takes LEVEL and VALUE, XxY, on or off");
     const int levels = LevelsInUse();
@@ -112,6 +119,7 @@ int SetDpi(ProfileFile& p, const std::vector<std::string>& w) {
             if (enabled <= 1) return Usage("level " + w[1] + " is the last level switched on; it stays on");
         }
         d.bDisable = w[2] == "off" ? 1 : 0;
+        TakeDpiRows(p);
         return -1;
     }
     const uint32_t* values = nullptr;
@@ -130,6 +138,7 @@ int SetDpi(ProfileFile& p, const std::vector<std::string>& w) {
     d.X = int32_t(vx);
     d.Y = int32_t(vy);
     if (vx != vy) p.bSeparateXY = 1;
+    TakeDpiRows(p);
     return -1;
 }
 
@@ -145,6 +154,7 @@ int SetColour(ProfileFile& p, const std::vector<std::string>& w) {
     if (!ok) return Usage("\"" + c + "\" is not a colour (#rrggbb, six hexadecimal digits)");
     const unsigned long rgb = std::strtoul(c.c_str() + 1, nullptr, 16);
     p.Dpi[level - 1].Color = uint32_t(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+    TakeDpiRows(p);
     return -1;
 }
 

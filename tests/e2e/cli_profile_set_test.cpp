@@ -89,6 +89,14 @@ protected:
         EncodeProfile(p, out.data());
         return out;
     }
+    // The first byte offset where two profiles differ, -1 when equal (the
+    // offset names the field; printing whole records helps nobody).
+    static long FirstDifference(const ProfileFile& a, const ProfileFile& b) {
+        const std::vector<uint8_t> x = Encoded(a), y = Encoded(b);
+        for (size_t i = 0; i < x.size(); ++i)
+            if (x[i] != y[i]) return long(i);
+        return -1;
+    }
     static std::string Quote(const std::string& s) { return "'" + s + "'"; }
     static bool Has(const Result& r, const std::string& text) { return r.out.find(text) != std::string::npos; }
 
@@ -143,9 +151,10 @@ TEST_F(ProfileSetTest, SetAndApplyMatchTheWindowPath) {
     BuildProfileList(list, b, false);
     ProfileFile& p = *list.profiles[0];
     SetProfileName(p, "Game 1");
-    p.Dpi[1].X = p.Dpi[1].Y = int32_t(dpi);
+    p.Dpi[1].X = int32_t(dpi);
     p.Dpi[2].bDisable = 1;
     p.Dpi[0].Color = 0x332211;
+    for (DpiLevel& d : p.Dpi) d.Y = d.X; // the page's GetUI: one value per level
     p.ReportRate[1] = 0x500;
     LightingControls lights = ChooseSection(LightingFromProfile(p), kSectionNeon);
     lights.neonRate = 3, lights.neonParam = 7, lights.neonColour = colour, lights.neonLight = lightKind ? 2 : 0;
@@ -161,7 +170,7 @@ TEST_F(ProfileSetTest, SetAndApplyMatchTheWindowPath) {
 
     ProfileFile viaCli = Stored("a");
     viaCli.dwID = p.dwID; // each reset makes its own id
-    EXPECT_EQ(Encoded(viaCli), Encoded(p));
+    EXPECT_EQ(FirstDifference(viaCli, p), -1);
 
     const Result apply = Run("device apply", "b");
     ASSERT_EQ(apply.status, 0) << apply.out;
@@ -192,13 +201,13 @@ TEST_F(ProfileSetTest, RefusalsSaveNothing) {
         {"rate 1 300", 2, "(125, 250, 500, 1000)"},
         {"rate 4 500", 2, "mode (1 to " + std::to_string(pSensorCfg()->nModeCount) + ")"},
         {"name ''", 2, "1 to 19 characters"},
-        {"name 'twenty characters!'", 2, "1 to 19 characters"},
+        {"name 'twenty characters!!!'", 2, "1 to 19 characters"},
         {"button 1 11 " + Quote(Text("tc_middle")), 2, "button (1 to " + std::to_string(pSensorCfg()->nKeyCount) + ")"},
         {"button 1 2 'No such function'", 2, "profile functions"},
         {"button 1 2 " + Quote(AssignmentText(middle)) + " 9 3", 2, "fire key only"},
         {"lights on", 2, "not a setting"},
         {"lighting glow", 2, "not a lighting section"},
-        {"lighting fixed 55%", 2, "\"" + LedParamText(kLedPercent, 1) + "\""},
+        {"lighting fixed 56%", 2, "\"" + LedParamText(kLedPercent, 1) + "\""},
         {"lighting breathing", 2, "takes PERIOD"},
         {"dpi 2", 2, "LEVEL and VALUE"},
         // Button 1 holds the only left click of the mode.
@@ -212,7 +221,7 @@ TEST_F(ProfileSetTest, RefusalsSaveNothing) {
         EXPECT_EQ(r.status, c.status) << r.out;
         EXPECT_TRUE(Has(r, c.says)) << r.out;
     }
-    EXPECT_EQ(StateFile(), before);
+    EXPECT_TRUE(StateFile() == before);
     // The last level switched on stays on.
     const int levels = pSensorCfg()->nLevelCount;
     for (int level = 1; level <= levels; ++level) Run("profile set 1 dpi " + std::to_string(level) + " off");
@@ -220,7 +229,8 @@ TEST_F(ProfileSetTest, RefusalsSaveNothing) {
     EXPECT_EQ(last.status, 2) << last.out;
     EXPECT_TRUE(Has(last, "last level switched on")) << last.out;
     int on = 0;
-    for (const DpiLevel& d : Stored("a").Dpi) on += d.bDisable == 0;
+    const ProfileFile stored = Stored("a");
+    for (int level = 0; level < levels; ++level) on += stored.Dpi[level].bDisable == 0;
     EXPECT_EQ(on, 1);
 }
 
@@ -301,5 +311,5 @@ TEST_F(ProfileSetTest, ShowRoundTripsThroughSet) {
     }
     ProfileFile a = Stored("a"), b = Stored("b");
     b.dwID = a.dwID;
-    EXPECT_EQ(Encoded(a), Encoded(b));
+    EXPECT_EQ(FirstDifference(a, b), -1);
 }
