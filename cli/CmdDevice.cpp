@@ -111,6 +111,32 @@ std::string Hex(const uint8_t* bytes, size_t n) {
     return out;
 }
 
+// The SENSOR_n section (1..10) that defines `sensorId`; 0 when none does.
+int SensorSlotOf(uint32_t sensorId) {
+    const SensorCfg* s = FindSensorCfg(sensorId);
+    for (int n = 1; s && n <= kSearchedSensorSlots; ++n)
+        if (&SensorSlot(n) == s) return n;
+    return 0;
+}
+
+// Which sensor the mouse reports and whether this product defines it: the
+// reason a window accepts or refuses the mouse.
+std::string SensorVerdict(int code) {
+    const uint32_t id = GetSenosr(code);
+    char text[200];
+    if (id == 0) {
+        std::snprintf(text, sizeof text, "sensor code %d is unknown: the window shows \"Senr error\"", code);
+    } else if (const int slot = SensorSlotOf(id)) {
+        std::snprintf(text, sizeof text, "sensor %u (0x%04x) is defined by [SENSOR_%d] of cfg.ini", id, id, slot);
+    } else {
+        std::snprintf(text, sizeof text,
+                      "sensor %u (0x%04x) is not defined in cfg.ini (SENSOR_1 .. SENSOR_10): the window refuses this "
+                      "mouse",
+                      id, id);
+    }
+    return text;
+}
+
 // The DPI value of a hardware code on the current sensor; 0 when unknown.
 uint32_t DpiOfCode(uint8_t code) {
     const SensorDpiTable* t = FindSensorDpiTable(uint32_t(Config().Sensor));
@@ -223,6 +249,7 @@ int Info(ProductContext& product, bool json) {
     j.Field("enabledLevels", g[70] & 0x0F);
     j.Field("sensorCode", g[71] >> 4);
     j.Field("sensor", static_cast<long long>(GetSenosr(g[71] >> 4)));
+    j.Field("sensorSlot", SensorSlotOf(GetSenosr(g[71] >> 4)));
     j.FieldBool("separateXY", stride == 2);
     j.Field("reportRate", RateText(g[7] >> 4));
     j.Key("levels");
@@ -260,6 +287,7 @@ int Info(ProductContext& product, bool json) {
     std::printf("current level index %d (position %d of %d enabled), sensor code %d (0x%04x)%s\n",
                 g_nCurDpiLevel.load(), g[70] >> 4, g[70] & 0x0F, g[71] >> 4, GetSenosr(g[71] >> 4),
                 stride == 2 ? ", separate X/Y" : "");
+    std::printf("%s\n", SensorVerdict(g[71] >> 4).c_str());
     std::printf("report rate %s per second\n", RateText(g[7] >> 4));
     for (int i = 0; i < 8; ++i) {
         const uint8_t x = g[73 + stride * i], y = stride == 2 ? g[74 + 2 * i] : x;

@@ -3,6 +3,7 @@
 #include "app/Log.h"
 #include "config/AppConfig.h"
 #include "config/DefaultEntries.h"
+#include "config/DefaultKeyTable.h"
 #include "config/NumberList.h"
 #include "platform/UserDialogs.h"
 
@@ -234,6 +235,8 @@ uint32_t GetSenosr(int code) {
 void set_cur_sensor(uint32_t sensorId) {
     Config().Sensor = int32_t(sensorId);
     g_current = FindSensorCfg(sensorId);
+    // New and reset profiles take their buttons from the sensor now current.
+    BuildDefaultKeyTable();
     if (!g_current) {
         char text[64];
         std::snprintf(text, sizeof(text), "set_cur_sensor:  pSensorCfg=null for 0x%04x", sensorId);

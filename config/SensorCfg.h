@@ -59,7 +59,8 @@ SensorCfg* FindSensorCfg(uint32_t sensorId);
 // The sensor id for the sensor code the mouse reports; 0 for unknown codes.
 uint32_t GetSenosr(int code);
 
-// Makes `sensorId` the current sensor: AppConfig's Sensor and pSensorCfg.
+// Makes `sensorId` the current sensor: AppConfig's Sensor and pSensorCfg,
+// and rebuilds the default button table for it.
 // Shows "set_cur_sensor:  pSensorCfg=null for 0x%04x" when it has no
 // definition (pSensorCfg is then null).
 void set_cur_sensor(uint32_t sensorId);

@@ -71,6 +71,24 @@ TEST_F(CliDeviceTest, FindInfoAndApply) {
     EXPECT_TRUE(fs::exists(dir / "data" / "pro.dct"));
 }
 
+TEST_F(CliDeviceTest, InfoSaysWhetherTheProductDefinesTheMousesSensor) {
+    testsupport::VmouseProcess vm;
+    struct Row {
+        const char* code;
+        const char* line;
+    } rows[] = {
+        {"6", "sensor 13152 (0x3360) is defined by [SENSOR_2] of cfg.ini"},
+        {"9", "sensor 13072 (0x3310) is not defined in cfg.ini (SENSOR_1 .. SENSOR_10): the window refuses this mouse"},
+        {"10", "sensor code 10 is unknown"},
+    };
+    for (const Row& r : rows) {
+        vm.Do(std::string("set sensor-code ") + r.code);
+        const Result info = Run("device info");
+        EXPECT_NE(info.out.find(r.line), std::string::npos) << r.code << ": " << info.out;
+    }
+    EXPECT_NE(Run("device info --json").out.find("\"sensorSlot\": 0"), std::string::npos);
+}
+
 TEST_F(CliDeviceTest, RefusalsGiveAnExitStatus) {
     testsupport::VmouseProcess vm;
     ASSERT_TRUE(vm.Ready());

@@ -16,6 +16,7 @@
 #include "ui/dialogs/ChijiDlg.h"
 #include "ui/dialogs/FirekeyDlg.h"
 #include "ui/dialogs/MsgDlg.h"
+#include "ui/main/AdvDlg.h"
 #include "ui/main/KeyDlg.h"
 #include "ui/main/KeyMarkDlg.h"
 #include "tests/support/WidgetTest.h"
@@ -299,6 +300,33 @@ private slots:
         QCursor::setPos(page->mapToGlobal(page->KeyButton(8)->geometry().center()));
         page->HoverTick();
         QCOMPARE(page->MarkPicture()->LitMark(), -1);
+    }
+
+    void groupFramesOfTheButtonAndDpiPages_data() {
+        QTest::addColumn<QString>("opt");
+        QTest::addColumn<bool>("framed");
+        QTest::newRow("Line_clr 200,10,10") << "TrayIcon=2\nLine_clr=200,10,10\n" << true;
+        QTest::newRow("Line_clr 1,1,1 turns them off") << "TrayIcon=2\nLine_clr=1,1,1\n" << false;
+    }
+    void groupFramesOfTheButtonAndDpiPages() {
+        QFETCH(QString, opt);
+        QFETCH(bool, framed);
+        CKeyDlg* keys = OpenPage(opt.toStdString());
+        QVERIFY(keys);
+        const QColor line(200, 10, 10);
+        for (int title : {0, 2}) { // the button page frames hang from rcTitle1, the DPI page's from rcTitle3
+            QWidget* page = title == 0 ? static_cast<QWidget*>(keys) : static_cast<QWidget*>(dlg->DpiPage());
+            const Rect& r = Config().rcTitle[title];
+            const int y = (r.top + r.bottom) / 2;
+            const QImage shot = page->grab().toImage();
+            const int w = page->width();
+            // Sides, bottom and the top on both sides of the title's gap.
+            for (QPoint at : {QPoint(10, y + 200), QPoint(530, y + 440), QPoint(200, y + 445), QPoint(w - 374, y + 440),
+                              QPoint(w - 10, y + 300), QPoint(15, y), QPoint(300, y)})
+                QVERIFY2((QColor(shot.pixel(at)) == line) == framed,
+                         qPrintable(QString("page %1 at %2,%3").arg(title).arg(at.x()).arg(at.y())));
+            QVERIFY(QColor(shot.pixel(QPoint(80, y))) != line); // the title's gap
+        }
     }
 
     void keyMaskGreysButtonsOut() {

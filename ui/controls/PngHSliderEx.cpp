@@ -1,5 +1,7 @@
 #include "ui/controls/PngHSliderEx.h"
 
+#include <algorithm>
+
 #include "ui/ControlMessages.h"
 
 #include "platform/UserDialogs.h"
@@ -56,8 +58,12 @@ void CPngHSliderBarEx::SetIndependent(bool on) {
 
 void CPngHSliderBarEx::SetValues(const int* values, int count) {
     if (!Valid()) return;
-    m_thumb1->SetValueTable(values, count);
-    m_thumb2->SetValueTable(values, count);
+    // One step per value, from 0: the range always matches the list, so the
+    // scale positions given for the list fit whatever sensor it came from.
+    for (CPngHSliderEx* thumb : {m_thumb1, m_thumb2}) {
+        thumb->SetRange(0, std::max(count, 1) - 1);
+        thumb->SetValueTable(values, count);
+    }
 }
 
 void CPngHSliderBarEx::SetScalePositions(const int* positions, int count) {

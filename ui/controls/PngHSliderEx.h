@@ -56,7 +56,7 @@ public:
     void SetIndependent(bool on);
     bool Independent() const { return m_independent; }
 
-    // Both thumbs' value table and scale positions at once.
+    // Both thumbs' value table (steps 0 .. count - 1) and scale positions.
     void SetValues(const int* values, int count);
     void SetScalePositions(const int* positions, int count);
 

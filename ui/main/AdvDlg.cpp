@@ -532,23 +532,18 @@ void CAdvDlg::GetLightingUI() { LightingToProfile(LightingFromBoxes(), Config(),
 
 void CAdvDlg::DrawText(QPainter& p, const QRect& r, const QString& text, int flags) {
     p.drawText(r, flags | Qt::TextSingleLine, text);
+    DrawDebugFrame(p, r);
 }
 
 void CAdvDlg::paintEvent(QPaintEvent* e) {
     SkinnedPage::paintEvent(e);
     QPainter p(this);
     p.setPen(Theme().txt);
-    // The group titles: DPI levels and lighting.
+    // The group frames and titles: DPI levels and lighting.
     const AppConfig& c = Config();
-    const int align = c.TitleAlign == 0 ? Qt::AlignHCenter : Qt::AlignLeft;
-    const Rect& dpiTitle = c.rcTitle[2];
-    DrawText(p, RectLTRB(dpiTitle.left, dpiTitle.top, dpiTitle.right, dpiTitle.bottom), Q(Text("tc_msg22")),
-             align | Qt::AlignVCenter);
-    if (m_ledShown) {
-        const Rect& ledTitle = c.rcTitle[3];
-        DrawText(p, RectLTRB(ledTitle.left, ledTitle.top, ledTitle.right, ledTitle.bottom), Q(Text("tc_msg23")),
-                 align | Qt::AlignVCenter);
-    }
+    DrawGroupFrames(p, c.rcTitle[2]);
+    DrawGroupTitle(p, c.rcTitle[2], Text("tc_msg22"));
+    if (m_ledShown) DrawGroupTitle(p, c.rcTitle[3], Text("tc_msg23"));
     if (XySensor() && pSensorCfg()) {
         const QRect last = RowRect(LevelsInUse() - 1);
         DrawText(p, RectLTRB(last.left() + 117, last.bottom() + 1 + 16, last.left() + 307, last.bottom() + 1 + 33),

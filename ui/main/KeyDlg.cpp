@@ -161,7 +161,7 @@ void CKeyDlg::Build() {
     if (m_bars[1]) m_bars[1]->SetPosition(3, false);
     if (m_bars[2]) m_bars[2]->SetPosition(830, false);
 
-    m_marks = new CKeyMarkDlg(this, Background(), QPoint(c.ptMark.x, c.ptMark.y));
+    m_marks = new CKeyMarkDlg(this, QPoint(c.ptMark.x, c.ptMark.y));
     if (!m_marks->Ready()) {
         delete m_marks;
         m_marks = nullptr;
@@ -409,24 +409,11 @@ void CKeyDlg::paintEvent(QPaintEvent* e) {
     p.setFont(font());
     p.setPen(t.txt);
     const int line = Qt::TextSingleLine | Qt::AlignVCenter;
-    auto frame = [&](const QRect& r) {
-        if (!t.uiDebug) return;
-        p.save();
-        p.setPen(DebugFrameColor());
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(r.adjusted(0, 0, -1, -1));
-        p.restore();
-    };
 
-    // The page titles.
-    const int titleAlign = c.TitleAlign == 0 ? Qt::AlignHCenter : Qt::AlignLeft;
-    const char* titles[2] = {"tc_msg20", "tc_msg21"};
-    for (int i = 0; i < 2; ++i) {
-        const Rect& r = c.rcTitle[i];
-        const QRect rect = RectLTRB(r.left, r.top, r.right, r.bottom);
-        p.drawText(rect, line | titleAlign, p.fontMetrics().elidedText(Q(Text(titles[i])), Qt::ElideRight, rect.width()));
-        frame(rect);
-    }
+    // The group frames and the page titles.
+    DrawGroupFrames(p, c.rcTitle[0]);
+    DrawGroupTitle(p, c.rcTitle[0], Text("tc_msg20"));
+    DrawGroupTitle(p, c.rcTitle[1], Text("tc_msg21"));
 
     // The button numbers, 40 pixels left of and 3 below each visible button.
     for (int i = 0; i < kKeyCount; ++i) {
@@ -465,7 +452,7 @@ void CKeyDlg::paintEvent(QPaintEvent* e) {
         const int right = g.right() + 1, bottom = g.bottom() + 1;
         const QRect title = RectLTRB(g.left(), g.top() - 28, g.left() + 220, g.top() - 8);
         p.drawText(title, line | Qt::AlignLeft, Q(Text(barTitles[n])));
-        frame(title);
+        DrawDebugFrame(p, title);
         if (barIds[n] == kDoubleClickBar) {
             p.drawText(RectLTRB(g.left() + 3, bottom + 4, g.left() + 70, bottom + 22), line | Qt::AlignLeft,
                        Q(Text("tc_msg37")));

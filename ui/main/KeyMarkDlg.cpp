@@ -9,33 +9,15 @@
 
 namespace vorla {
 
-namespace {
-
-// `picture` drawn over the piece of background it covers.
-QImage Composed(const QImage& piece, const QImage& picture) {
-    if (picture.isNull()) return QImage();
-    QImage out(picture.size(), QImage::Format_ARGB32_Premultiplied);
-    out.fill(Qt::transparent);
-    QPainter p(&out);
-    if (!piece.isNull()) p.drawImage(QPoint(0, 0), piece);
-    p.drawImage(QPoint(0, 0), picture);
-    return out;
-}
-
-} // namespace
-
-CKeyMarkDlg::CKeyMarkDlg(QWidget* page, const QImage& pageBackground, const QPoint& position) : QWidget(page) {
-    const QImage normal = LoadSkinImage(SkinPath("mouse_nr.png"));
-    if (normal.isNull()) {
+CKeyMarkDlg::CKeyMarkDlg(QWidget* page, const QPoint& position) : QWidget(page) {
+    m_normal = LoadSkinImage(SkinPath("mouse_nr.png"));
+    if (m_normal.isNull()) {
         hide();
         return;
     }
-    const QRect rect(position, normal.size());
-    const QImage piece = pageBackground.isNull() ? QImage() : BackgroundPiece(pageBackground, rect);
-    m_normal = Composed(piece, normal);
     const QImage lit = LoadSkinImage(SkinPath("mouse_dn.png"));
-    if (!lit.isNull()) m_lit = Composed(piece, lit.size() == normal.size() ? lit : lit.scaled(normal.size()));
-    setGeometry(rect);
+    if (!lit.isNull()) m_lit = lit.size() == m_normal.size() ? lit : lit.scaled(m_normal.size());
+    setGeometry(QRect(position, m_normal.size()));
     PlaceMarks();
     show();
 }

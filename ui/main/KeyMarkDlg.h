@@ -1,5 +1,5 @@
-// The mouse picture on the button page: "mouse_nr.png" over the part of the
-// page background under it, with ten marks (the current sensor's Mark%d
+// The mouse picture on the button page: "mouse_nr.png" drawn over the page
+// (its transparent pixels show the page and its frames), with ten marks (the current sensor's Mark%d
 // rectangles inside the picture). A lit mark shows that part of
 // "mouse_dn.png" instead; at most one mark is lit. Clicks do nothing.
 #pragma once
@@ -17,10 +17,9 @@ class CKeyMarkDlg : public QWidget {
 public:
     static constexpr int kMarkCount = 10;
 
-    // `pageBackground` is the page's whole background; the piece under the
-    // picture at `position` is taken from it. Check Ready() afterwards: false
+    // The picture at `position` of the page. Check Ready() afterwards: false
     // when "mouse_nr.png" is missing (the page then has no picture).
-    CKeyMarkDlg(QWidget* page, const QImage& pageBackground, const QPoint& position);
+    CKeyMarkDlg(QWidget* page, const QPoint& position);
 
     bool Ready() const { return !m_normal.isNull(); }
     // Whether "mouse_dn.png" loaded, so marks can be lit.
@@ -41,7 +40,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    QImage m_normal, m_lit; // the pictures composed over the background piece
+    QImage m_normal, m_lit; // "mouse_nr.png", "mouse_dn.png"
     std::array<QRect, kMarkCount> m_marks{};
     int m_litMark = -1;
 };

@@ -1,6 +1,8 @@
 #include "ui/main/SkinnedPage.h"
 
+#include "config/AppConfig.h"
 #include "resources/SkinFolder.h"
+#include "ui/UiTheme.h"
 #include "ui/SkinImage.h"
 
 #include <QKeyEvent>
@@ -29,6 +31,46 @@ void SkinnedPage::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (m_fit == Fit::Stretch) p.drawImage(rect(), m_background);
     else p.drawImage(QPoint(0, 0), m_background);
+}
+
+void SkinnedPage::DrawGroupTitle(QPainter& p, const Rect& title, const std::string& text) const {
+    const AppConfig& c = Config();
+    const QRect r = RectLTRB(title.left, title.top, title.right, title.bottom);
+    p.save();
+    p.setFont(font());
+    p.setPen(Theme().txt);
+    const int align = (c.TitleAlign == 0 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine;
+    p.drawText(r, align, p.fontMetrics().elidedText(QString::fromStdString(text), Qt::ElideRight, r.width()));
+    p.restore();
+    DrawDebugFrame(p, r);
+}
+
+void SkinnedPage::DrawGroupFrames(QPainter& p, const Rect& firstTitle) const {
+    const Colour line = Config().Line_clr;
+    if (line == Rgb(1, 1, 1)) return;
+    const int y = (firstTitle.top + firstTitle.bottom) / 2;
+    const int bottom = y + 445;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(QPen(FromColorRef(line), 1));
+    for (const int left : {10, width() - 374}) {
+        const int right = left == 10 ? 530 : width() - 10;
+        p.drawLine(left, y, left, bottom);          // left side
+        p.drawLine(left, bottom, right, bottom);    // bottom side
+        p.drawLine(right, bottom, right, y);        // right side
+        p.drawLine(left, y, left + 20, y);          // top side, before the title
+        p.drawLine(left + 120, y, right, y);        // top side, after the title
+    }
+    p.restore();
+}
+
+void SkinnedPage::DrawDebugFrame(QPainter& p, const QRect& r) const {
+    if (!Theme().uiDebug) return;
+    p.save();
+    p.setPen(DebugFrameColor());
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.restore();
 }
 
 bool SkinnedPage::event(QEvent* e) {

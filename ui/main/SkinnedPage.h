@@ -5,6 +5,8 @@
 // the main window, which lets the user drag the whole window by the page.
 #pragma once
 
+#include "config/Geometry.h"
+
 #include <QImage>
 #include <QWidget>
 
@@ -28,6 +30,18 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+
+    // A group title in its rectangle: the page font, Txt_clr, one line,
+    // vertically centred, an ellipsis when too long, centred when TitleAlign
+    // is 0 (else left-aligned); outlined when UIDebug is set.
+    void DrawGroupTitle(QPainter& p, const Rect& title, const std::string& text) const;
+    // The two group frames whose top edge lies at the vertical middle of the
+    // page's first title rectangle: x 10 .. 530 and width - 374 .. width - 10,
+    // 445 high, with a 100-pixel gap in the top side 20 pixels from the left
+    // corner for the title. Line_clr 1,1,1 turns them off.
+    void DrawGroupFrames(QPainter& p, const Rect& firstTitle) const;
+    // A one-pixel layout outline when UIDebug is set.
+    void DrawDebugFrame(QPainter& p, const QRect& r) const;
     bool event(QEvent* e) override;
 
 private:

@@ -149,6 +149,9 @@ private:
     void SelectProfile(int index);
     void RefreshProfileButtons();
     void RefreshPages();
+    // The one path for "the current sensor changed" (start-up, arrival with
+    // another sensor): lays the pages out anew and shows the profile again.
+    void SensorChanged();
     void SaveState();
     void OnDeviceArrival();
     void OnDeviceRemoval();

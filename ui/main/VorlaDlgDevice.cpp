@@ -85,18 +85,24 @@ void CVorlaDlg::OnDeviceArrival() {
     }
     if (found == 0) ReportAccessDenied();
     if (found != 1) return;
-    if (m_advDlg) m_advDlg->ResetDpiSliders();
 
     ProfileFile* current = m_list.current;
     if (current && current->dwSensorID != uint32_t(Config().Sensor)) {
-        LogPrint("Init UI Layout for 0x%x", unsigned(Config().Sensor));
         for (auto& p : m_list.profiles) ResetProfileForSensor(*p);
-        if (m_keyDlg) m_keyDlg->ApplySensorLayout();
-        RefreshPages();
+        SensorChanged();
+    } else if (m_advDlg) {
+        m_advDlg->ResetDpiSliders();
     }
     LogPrint("OnDeviceChange: g_nCurDpiLevel=0x%x, bShowPop=%x", unsigned(g_nCurDpiLevel.load()),
              unsigned(Config().Pop));
     if (g_nCurDpiLevel >= 0 && m_advDlg) m_advDlg->ShowCurrentLevel(g_nCurDpiLevel);
+}
+
+void CVorlaDlg::SensorChanged() {
+    LogPrint("Init UI Layout for 0x%x", unsigned(Config().Sensor));
+    if (m_keyDlg) m_keyDlg->ApplySensorLayout(); // the default table and the function menu's DPI lists too
+    if (m_advDlg) m_advDlg->ResetDpiSliders();
+    RefreshPages();
 }
 
 void CVorlaDlg::OnDeviceRemoval() {

@@ -65,9 +65,9 @@ void CVorlaDlg::BuildProfileList() {
         }
     }
 
-    // 6.
-    LogPrint("Init UI Layout for 0x%x", unsigned(Config().Sensor));
-    if (m_keyDlg) m_keyDlg->ApplySensorLayout();
+    // 6. The pages were built for the configured sensor; discovery or the
+    // stored profiles may have made another one current.
+    SensorChanged();
 
     // 4, 7. The buttons, and the profile with the stored id (or the first).
     int index = 0;
