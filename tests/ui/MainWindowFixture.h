@@ -125,6 +125,10 @@ inline void WriteSkin(const QString& skins, const std::set<std::string>& leaveOu
     add("slider.png", {28, 18}, QColor(200, 200, 200));
     add("mouse_nr.png", {240, 400}, QColor(90, 90, 90));
     add("mouse_dn.png", {240, 400}, QColor(255, 0, 0));
+    // The macro picker.
+    add("msg2_nr.png", {400, 350}, QColor(30, 32, 36));
+    add("open.png", {16, 16}, QColor(120, 120, 120));
+    add("close.png", {16, 16}, QColor(120, 120, 120));
 }
 
 // The bundled cfg.ini with `opt` in front of its own OPT lines.

@@ -13,7 +13,11 @@
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/PngSlider.h"
+#include "macro/MacroFile.h"
+#include "macro/MacroList.h"
+#include "ui/controls/TreeCtrlEx.h"
 #include "ui/dialogs/ChijiDlg.h"
+#include "ui/dialogs/PickMacroDlg.h"
 #include "ui/dialogs/FirekeyDlg.h"
 #include "ui/dialogs/MsgDlg.h"
 #include "ui/main/AdvDlg.h"
@@ -175,6 +179,52 @@ private slots:
         // The test skin has no gun pictures: the dialog says so and still works.
         QCOMPARE(w->Boxes(), std::string("[system|Warrning] chiji_nr.png missed\n"));
         QCOMPARE(DeviceWords(*w->vm, 1), ExpectedWords(*p, 1));
+    }
+
+    void macroThroughThePickerOfTheLibrary() {
+        CKeyDlg* page = OpenPage();
+        QVERIFY(page);
+        // A macro in the library of the data folder, then the window started
+        // again so its start-up reads the library.
+        MacroRecord r{};
+        r.dwMagicNumber = MacroMagic;
+        r.dwID = 0x0A0B0C;
+        r.wLoopCount = 1;
+        r.Events[0] = {0x41, 1, 10};
+        r.Events[1] = {0x41, 0, 10};
+        int error = 0;
+        QVERIFY(WriteMacroFile(w->Data() + "Mac/Reload.mck", r, error));
+        w->window.reset();
+        dlg = w->Open();
+        QVERIFY(dlg);
+        page = dlg->KeyPage();
+        QCOMPARE(MacroList().Count(), size_t(1));
+        WhenModal<CPickMacroDlg>([](CPickMacroDlg* d) {
+            CTreeCtrlEx& tree = *d->Tree();
+            const std::vector<TreeItem> items = tree.Model().Children(kTreeRoot);
+            QCOMPARE(items.size(), size_t(1));
+            tree.SelectItem(items[0]);
+            d->OnOk();
+        });
+        Choose(page, kFunMacro, 4);
+        ProfileFile* p = page->Profile();
+        QCOMPARE(p->Keys[0][4].dwFunID, uint32_t(kFunMacro));
+        QCOMPARE(p->Keys[0][4].dwMacroID, 0x0A0B0Cu);
+        QCOMPARE(page->KeyButton(4)->Text(), QString::fromStdString(AssignmentText(p->Keys[0][4])));
+        Click(dlg->ApplyButton());
+        QCOMPARE(w->Boxes(), std::string());
+        // The words are the write's, with a macro buffer number (bits 12-15)
+        // on the macro's word, and that buffer holds the encoded macro.
+        const std::vector<uint32_t> words = DeviceWords(*w->vm, 0), expected = ExpectedWords(*p, 0);
+        const size_t at = size_t(p->Keys[0][4].nMatrixIndex - 1);
+        for (size_t i = 0; i < size_t(kKeyCount); ++i)
+            if (i != at) QCOMPARE(words[i], expected[i]);
+        QCOMPARE(words[at] & ~0xF000u, expected[at]);
+        const int buffer = int((words[at] >> 12) & 0xF);
+        QVERIFY(buffer >= 1);
+        const std::vector<uint8_t> matrix = w->vm->Bytes("matrix");
+        QVERIFY(std::any_of(matrix.begin() + (buffer - 1) * 128, matrix.begin() + buffer * 128,
+                            [](uint8_t b) { return b != 0; }));
     }
 
     void leftButtonGuardAndModeSwitchRule() {
