@@ -8,7 +8,10 @@
 // xcb on a private X server when xvfb-run is installed (the whole run is
 // then started again under xvfb-run).
 //
-//   build/bench/startup_bench [--runs N] [--platform offscreen|xcb|both] [--keep]
+//   build/bench/startup_bench [--runs N] [--platform offscreen|xcb|both] [--probe FILE] [--keep]
+//
+// --probe takes another build's startup_probe (the figures before a change);
+// --keep keeps the temporary folders (app/, data-*/) for a look by hand.
 //
 // It prints the median (and the spread) of each case, then the ratios to the
 // floor measured in the same run: the blank window, plus the fixed pauses
@@ -101,7 +104,7 @@ bool OnPath(const char* program) {
 // An application folder around a copy of the probe: the bundled product
 // files of build/bin are linked in, so the probe finds them beside itself
 // (the program looks beside its real path, so the probe itself is copied).
-bool MakeAppFolder(const std::string& app, std::string& error) {
+bool MakeAppFolder(const std::string& app, const std::string& probe, std::string& error) {
     std::error_code ec;
     fs::create_directories(app, ec);
     const std::string bin = VORLA_BIN_DIR;
@@ -113,9 +116,9 @@ bool MakeAppFolder(const std::string& app, std::string& error) {
         }
         ec.clear();
     }
-    fs::copy_file(STARTUP_PROBE, app + "/startup_probe", fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(probe, app + "/startup_probe", fs::copy_options::overwrite_existing, ec);
     if (ec) {
-        error = std::string("cannot copy ") + STARTUP_PROBE + ": " + ec.message();
+        error = "cannot copy " + probe + ": " + ec.message();
         return false;
     }
     return true;
@@ -260,7 +263,7 @@ double Median(std::vector<double> v) {
 }
 
 void Usage() {
-    std::fprintf(stderr, "usage: startup_bench [--runs N] [--platform offscreen|xcb|both] [--keep]\n");
+    std::fprintf(stderr, "usage: startup_bench [--runs N] [--platform offscreen|xcb|both] [--probe FILE] [--keep]\n");
 }
 
 } // namespace
@@ -269,10 +272,12 @@ int main(int argc, char** argv) {
     int runs = 7;
     std::string platformArg = "both";
     bool keep = false;
+    std::string probe = STARTUP_PROBE;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--runs" && i + 1 < argc) runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--platform" && i + 1 < argc) platformArg = argv[++i];
+        else if (a == "--probe" && i + 1 < argc) probe = argv[++i];
         else if (a == "--keep") keep = true;
         else {
             Usage();
@@ -313,7 +318,7 @@ int main(int argc, char** argv) {
     runner.root = tmpl;
     runner.app = runner.root + "/app";
     std::string error;
-    if (!MakeAppFolder(runner.app, error)) {
+    if (!MakeAppFolder(runner.app, probe, error)) {
         std::fprintf(stderr, "startup_bench: %s\n", error.c_str());
         return 1;
     }

@@ -3,8 +3,11 @@
 #include <QBitmap>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QPainter>
 #include <QRegion>
+
+#include <utility>
 
 namespace vorla {
 
@@ -20,12 +23,40 @@ QString FindIgnoringCase(const QString& path) {
         if (name.compare(info.fileName(), Qt::CaseInsensitive) == 0) return dir.filePath(name);
     return path;
 }
+
+// The pictures decoded while a SkinImageBatch lives, by the path asked for
+// (a missing file is kept as a null image too).
+QHash<QString, QImage>* g_batch = nullptr;
+constexpr qsizetype kBatchedBytes = 256 * 1024;
+
+QImage Decode(const QString& path) {
+    QImage image;
+    if (!image.load(FindIgnoringCase(path))) return QImage();
+    // Converted in place: a second full-size copy would only raise the peak.
+    return std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 } // namespace
 
+SkinImageBatch::SkinImageBatch() : m_outermost(g_batch == nullptr) {
+    if (m_outermost) g_batch = new QHash<QString, QImage>;
+}
+
+SkinImageBatch::~SkinImageBatch() {
+    if (!m_outermost) return;
+    delete g_batch;
+    g_batch = nullptr;
+}
+
 QImage LoadSkinImage(const std::string& path) {
-    QImage image;
-    if (path.empty() || !image.load(FindIgnoringCase(QString::fromStdString(path)))) return QImage();
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (path.empty()) return QImage();
+    const QString file = QString::fromStdString(path);
+    if (!g_batch) return Decode(file);
+    if (auto it = g_batch->constFind(file); it != g_batch->constEnd()) return *it;
+    QImage image = Decode(file);
+    // Backgrounds are loaded once each; keeping them here would only hold
+    // memory the window has already let go of.
+    if (image.sizeInBytes() <= kBatchedBytes) g_batch->insert(file, image);
+    return image;
 }
 
 QImage BackgroundPiece(const QImage& background, const QRect& rect) {

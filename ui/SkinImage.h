@@ -12,6 +12,21 @@ namespace vorla {
 
 QImage LoadSkinImage(const std::string& path);
 
+// While one of these lives (on the interface thread), LoadSkinImage decodes
+// each file once and hands out shared copies: a window's controls load the
+// same few pictures dozens of times while it is built. Nothing is kept after
+// the outermost one ends, so a picture changed on disk later is read anew.
+class SkinImageBatch {
+public:
+    SkinImageBatch();
+    ~SkinImageBatch();
+    SkinImageBatch(const SkinImageBatch&) = delete;
+    SkinImageBatch& operator=(const SkinImageBatch&) = delete;
+
+private:
+    bool m_outermost;
+};
+
 // The part of `background` under `rect` (its own size; outside parts stay
 // transparent). Null when there is no background.
 QImage BackgroundPiece(const QImage& background, const QRect& rect);

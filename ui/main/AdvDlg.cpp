@@ -66,7 +66,8 @@ CPngBtn* NewDisplay(QWidget* parent) {
 } // namespace
 
 CAdvDlg::CAdvDlg(QWidget* parent, const QImage& mainBackground, const QRect& area)
-    : SkinnedPage(parent, kPicture, &mainBackground, area), MessageWindow<CAdvDlg>(this) {
+    : SkinnedPage(parent, kPicture, &mainBackground, area), MessageWindow<CAdvDlg>(this),
+      m_plus(LoadSkinImage(SkinPath("plus.png"))) {
     BuildDpiRows();
     BuildLighting();
     ResetDpiSliders();
@@ -553,12 +554,11 @@ void CAdvDlg::paintEvent(QPaintEvent* e) {
     for (int s = 0; s < 4; ++s) DrawText(p, m_titleRects[s], m_titles[s], Qt::AlignLeft | Qt::AlignVCenter);
     for (const LedBox& b : m_boxes) DrawText(p, b.labelRect, b.label, Qt::AlignLeft | Qt::AlignVCenter);
     for (const auto& [rect, text] : m_extraLabels) DrawText(p, rect, text, Qt::AlignRight | Qt::AlignVCenter);
-    const QImage plus = LoadSkinImage(SkinPath("plus.png"));
-    if (!plus.isNull())
+    if (!m_plus.isNull())
         for (int s = 2; s < 4; ++s)
             if (m_radios[s]) {
                 const QRect r = m_radios[s]->geometry();
-                p.drawImage(QRect(r.right() + 1 + 25, r.bottom() + 1 + 20, 15, 15), plus);
+                p.drawImage(QRect(r.right() + 1 + 25, r.bottom() + 1 + 20, 15, 15), m_plus);
             }
 }
 

@@ -131,6 +131,7 @@ private:
     std::vector<LedBox> m_boxes;
     std::vector<std::pair<QRect, QString>> m_extraLabels;
     bool m_ledShown = true;
+    QImage m_plus; // "plus.png" beside the two colour-list radios, decoded once
 };
 
 } // namespace vorla

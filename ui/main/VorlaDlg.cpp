@@ -109,6 +109,8 @@ void CVorlaDlg::OnInitDialog() {
     if (m_initialised) return;
     m_initialised = true;
     const AppConfig& c = Config();
+    // The controls share their pictures: each file is decoded once.
+    const SkinImageBatch pictures;
 
     // 2. The welcome screen for two seconds.
     if (c.ShowWelcome != 0) {
@@ -166,13 +168,17 @@ void CVorlaDlg::OnInitDialog() {
     m_library->LoadMacroList();
 
     // 13. The profiles and the tray icon.
+    bool listBuilt = false;
     if (c.TrayIcon == 1 || c.TrayIcon == 3) {
         BuildProfileList();
+        listBuilt = true;
         if (!m_tray.Add(m_icon, Q(c.Title), Hwnd())) LogPrint("No notification area: the tray icon is not added");
     }
 
-    // 14.
-    if (m_visibleFlag) ShowMainWindow();
+    // 14. A list step 13 has just read from the same files is not read a
+    // second time: that would only repeat its boxes and, at a first start,
+    // make five more profiles (20 ms for each id).
+    if (m_visibleFlag) ShowMainWindow(!listBuilt);
 
     // 15. The DPI level the mouse uses.
     if (g_nCurDpiLevel < 0) {
@@ -429,14 +435,14 @@ void CVorlaDlg::Exit() {
     PostMessage(Hwnd(), WM_CLOSE, 0, 0);
 }
 
-void CVorlaDlg::ShowMainWindow() {
+void CVorlaDlg::ShowMainWindow(bool buildList) {
     if (isVisible()) {
         showNormal();
         raise();
         activateWindow();
         return;
     }
-    BuildProfileList();
+    if (buildList) BuildProfileList();
     m_visibleFlag = true;
     showNormal();
     raise();

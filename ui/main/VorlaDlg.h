@@ -91,7 +91,9 @@ public:
     void OnRenameProfile();
     void OnHomePage();
     void OpenProfileMenu();
-    void ShowMainWindow();
+    // Shows the window; a hidden one reads the profile list from the state
+    // files first, unless `buildList` is false (the list was just read).
+    void ShowMainWindow(bool buildList = true);
     void Exit();
     void OnWelcomeTimer();
 
