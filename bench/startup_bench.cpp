@@ -181,8 +181,9 @@ struct Case {
 };
 
 struct Sample {
-    double ms = 0;
-    double rssMiB = 0;
+    double ms = 0;     // exec to the end of the first paint
+    double cpuMs = 0;  // CPU time of the process until then (steadier under load)
+    double rssMiB = 0; // peak resident memory of the whole run
 };
 
 struct Runner {
@@ -243,13 +244,14 @@ struct Runner {
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         std::ifstream in(report);
-        long long painted = 0;
-        if (!(in >> painted) || !WIFEXITED(status)) {
+        long long painted = 0, cpu = 0;
+        if (!(in >> painted >> cpu) || !WIFEXITED(status)) {
             error = c.name + " (" + platform + ") ended without a first paint (status " + std::to_string(status) +
                     "); see " + log;
             return false;
         }
         out.ms = double(painted - t0) / 1e6;
+        out.cpuMs = double(cpu) / 1e6;
         out.rssMiB = double(usage.ru_maxrss) / 1024.0;
         return true;
     }
@@ -400,18 +402,21 @@ int main(int argc, char** argv) {
 
     for (const auto& p : platforms) {
         std::printf("\n%s\n", p.c_str());
-        std::printf("  %-24s %9s %9s %9s %12s\n", "case", "median", "min", "max", "peak RSS");
-        std::vector<double> med(cases.size()), rss(cases.size());
+        std::printf("  %-24s %9s %9s %9s %9s %12s\n", "case", "median", "min", "max", "CPU", "peak RSS");
+        std::vector<double> med(cases.size()), cpu(cases.size()), rss(cases.size());
         for (size_t ci = 0; ci < cases.size(); ++ci) {
-            std::vector<double> ms, mib;
+            std::vector<double> ms, cms, mib;
             for (const Sample& s : samples[p][ci]) {
                 ms.push_back(s.ms);
+                cms.push_back(s.cpuMs);
                 mib.push_back(s.rssMiB);
             }
             med[ci] = Median(ms);
+            cpu[ci] = Median(cms);
             rss[ci] = Median(mib);
-            std::printf("  %-24s %7.1f ms %6.1f ms %6.1f ms %8.1f MiB\n", cases[ci].name.c_str(), med[ci],
-                        *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()), rss[ci]);
+            std::printf("  %-24s %7.1f ms %6.1f ms %6.1f ms %6.1f ms %8.1f MiB\n", cases[ci].name.c_str(), med[ci],
+                        *std::min_element(ms.begin(), ms.end()), *std::max_element(ms.begin(), ms.end()), cpu[ci],
+                        rss[ci]);
         }
         const double floorReturning = med[0];
         const double floorFirst = med[0] + kProfileIds * kIdWaitMs;
@@ -429,6 +434,9 @@ int main(int argc, char** argv) {
             std::printf("  %-44s %+6.1f %s (target <= %.0f)%s\n", what, value, unit, target,
                         value <= target ? "" : "  MISSED");
         };
+        // The id waits sleep: CPU time needs no allowance for them.
+        std::printf("  CPU time / blank: returning %.2f, first %.2f, returning 2000 macros %.2f, first 2000 macros %.2f\n",
+                    cpu[2] / cpu[0], cpu[1] / cpu[0], cpu[4] / cpu[0], cpu[3] / cpu[0]);
         added("2000 macros add, returning start", med[4] - med[2], 50, "ms ");
         added("2000 macros add, first start", med[3] - med[1], 50, "ms ");
         double worstRss = 0;

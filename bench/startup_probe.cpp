@@ -1,7 +1,8 @@
 // The program start that startup_bench times: the window's own start-up
 // (the same application object as vorla's main) or a blank Qt window of a
 // given size. At the first paint of the window it writes the monotonic clock
-// in nanoseconds to REPORT, then ends the way a user's Exit does.
+// and the CPU time the process (all its threads) has used so far, both in
+// nanoseconds, to REPORT, then ends the way a user's Exit does.
 //
 //   startup_probe --report REPORT [Qt options]                 the main window
 //   startup_probe --report REPORT --blank WxH [Qt options]     a blank window
@@ -26,9 +27,9 @@
 
 namespace {
 
-long long MonotonicNs() {
+long long ClockNs(clockid_t clock) {
     timespec t{};
-    ::clock_gettime(CLOCK_MONOTONIC, &t);
+    ::clock_gettime(clock, &t);
     return (long long)t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
@@ -47,9 +48,10 @@ protected:
             if (w->isWindow() && m_isTarget(w)) {
                 m_seen = true;
                 QTimer::singleShot(0, w, [this, w] {
-                    const long long now = MonotonicNs();
+                    const long long now = ClockNs(CLOCK_MONOTONIC);
+                    const long long cpu = ClockNs(CLOCK_PROCESS_CPUTIME_ID);
                     if (FILE* f = std::fopen(m_report.c_str(), "w")) {
-                        std::fprintf(f, "%lld\n", now);
+                        std::fprintf(f, "%lld %lld\n", now, cpu);
                         std::fclose(f);
                     }
                     m_finish(w);

@@ -17,20 +17,46 @@ bool IsSwallowedKey(int key) {
 
 SkinnedPage::SkinnedPage(QWidget* parent, const std::string& picture, const QImage* mainBackground,
                          const QRect& area, Fit fit)
-    : QWidget(parent), m_fit(fit) {
-    const QImage own = LoadSkinImage(SkinPath(picture));
-    m_own = own.width() > 0;
-    m_background = mainBackground ? PageBackground(own, *mainBackground, area) : own;
+    : QWidget(parent), m_picture(picture), m_mainBackground(mainBackground ? *mainBackground : QImage()),
+      m_hasMain(mainBackground != nullptr), m_area(area), m_fit(fit) {
     setGeometry(area);
-    setAttribute(Qt::WA_OpaquePaintEvent, !m_background.isNull());
     hide();
+    LoadBackground();
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_background.isNull());
+}
+
+void SkinnedPage::LoadBackground() const {
+    const QImage own = LoadSkinImage(SkinPath(m_picture));
+    m_own = own.width() > 0;
+    m_background = m_hasMain ? PageBackground(own, m_mainBackground, m_area) : own;
+    m_loaded = true;
+}
+
+const QImage& SkinnedPage::Background() const {
+    if (!m_loaded) LoadBackground();
+    return m_background;
+}
+
+void SkinnedPage::setVisible(bool visible) {
+    QWidget::setVisible(visible);
+    // Only the shown page holds its full-size picture; the controls keep
+    // their own pieces of it.
+    if (!visible && m_loaded) {
+        m_background = QImage();
+        m_loaded = false;
+    }
 }
 
 void SkinnedPage::paintEvent(QPaintEvent*) {
-    if (m_background.isNull()) return;
+    const QImage& background = Background();
+    if (background.isNull()) {
+        // A picture that could be read before but not any more.
+        if (testAttribute(Qt::WA_OpaquePaintEvent)) QPainter(this).fillRect(rect(), Qt::black);
+        return;
+    }
     QPainter p(this);
-    if (m_fit == Fit::Stretch) p.drawImage(rect(), m_background);
-    else p.drawImage(QPoint(0, 0), m_background);
+    if (m_fit == Fit::Stretch) p.drawImage(rect(), background);
+    else p.drawImage(QPoint(0, 0), background);
 }
 
 void SkinnedPage::DrawGroupTitle(QPainter& p, const Rect& title, const std::string& text) const {

@@ -25,8 +25,12 @@ public:
     SkinnedPage(QWidget* parent, const std::string& picture, const QImage* mainBackground, const QRect& area,
                 Fit fit = Fit::Stretch);
 
-    const QImage& Background() const { return m_background; }
+    // The background picture; a hidden page lets go of it and reads it again
+    // here when it is next needed (painting, or a control taking a piece).
+    const QImage& Background() const;
     bool OwnPicture() const { return m_own; }
+
+    void setVisible(bool visible) override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -45,8 +49,15 @@ protected:
     bool event(QEvent* e) override;
 
 private:
-    QImage m_background;
-    bool m_own = false;
+    void LoadBackground() const;
+
+    std::string m_picture;
+    QImage m_mainBackground; // shared with the main window; null: no fallback
+    bool m_hasMain;
+    QRect m_area;
+    mutable QImage m_background;
+    mutable bool m_loaded = false;
+    mutable bool m_own = false;
     Fit m_fit;
 };
 

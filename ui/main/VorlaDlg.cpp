@@ -11,6 +11,7 @@
 #include "device/DeviceAccess.h"
 #include "device/DeviceState.h"
 #include "macro/MacroLibrary.h"
+#include "platform/Memory.h"
 #include "platform/UserDialogs.h"
 #include "profile/StateFiles.h"
 #include "resources/SkinFolder.h"
@@ -133,6 +134,8 @@ void CVorlaDlg::OnInitDialog() {
         return;
     }
     BuildPages();
+    // The hidden pages have let go of their pictures.
+    ReturnFreedMemory();
 
     // 6. The caption, under which a second start finds this window.
     setWindowTitle(Q(c.Title));
@@ -409,8 +412,10 @@ void CVorlaDlg::OnNavigate(int page) {
     }
     for (CPngBtn* b : m_navi)
         if (b) b->SetChecked(false);
+    // The chosen page is not hidden first: a hidden page lets go of its
+    // picture and would only read it again.
     for (int i = 1; i <= 4; ++i)
-        if (QWidget* w = Page(i)) w->hide();
+        if (QWidget* w = Page(i); w && i != page) w->hide();
     if (QWidget* w = Page(page)) w->show();
     if (CPngBtn* b = NaviButton(page)) b->SetChecked(true);
     m_currentPage = page;
