@@ -4,9 +4,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <QPainter>
 #include <QRegion>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace vorla {
@@ -29,6 +34,56 @@ QString FindIgnoringCase(const QString& path) {
 QHash<QString, QImage>* g_batch = nullptr;
 constexpr qsizetype kBatchedBytes = 256 * 1024;
 
+QImage Decode(const QString& path);
+
+// Pictures decoded ahead on a thread of their own: each is handed out once.
+struct Prefetcher {
+    std::mutex mutex;
+    std::condition_variable ready;
+    QHash<QString, QImage> done;
+    QSet<QString> pending; // asked for and not yet handed out
+    bool cancelled = false;
+    std::thread thread;
+
+    explicit Prefetcher(const std::vector<std::string>& paths) {
+        QStringList files;
+        for (const std::string& p : paths) {
+            if (p.empty()) continue;
+            files.push_back(QString::fromStdString(p));
+            pending.insert(files.back());
+        }
+        thread = std::thread([this, files] {
+            for (const QString& file : files) {
+                {
+                    std::lock_guard<std::mutex> lock(mutex);
+                    if (cancelled) break;
+                }
+                QImage image = Decode(file);
+                std::lock_guard<std::mutex> lock(mutex);
+                done.insert(file, std::move(image));
+                ready.notify_all();
+            }
+        });
+    }
+    ~Prefetcher() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            cancelled = true;
+        }
+        thread.join();
+    }
+    // The picture when it is one of the prefetched ones (waits for it).
+    bool Take(const QString& file, QImage& out) {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!pending.contains(file)) return false;
+        ready.wait(lock, [&] { return done.contains(file); });
+        out = done.take(file);
+        pending.remove(file);
+        return true;
+    }
+};
+Prefetcher* g_prefetch = nullptr;
+
 QImage Decode(const QString& path) {
     QImage image;
     if (!image.load(FindIgnoringCase(path))) return QImage();
@@ -43,8 +98,15 @@ SkinImageBatch::SkinImageBatch() : m_outermost(g_batch == nullptr) {
 
 SkinImageBatch::~SkinImageBatch() {
     if (!m_outermost) return;
+    delete g_prefetch;
+    g_prefetch = nullptr;
     delete g_batch;
     g_batch = nullptr;
+}
+
+void SkinImageBatch::Prefetch(const std::vector<std::string>& paths) {
+    if (!m_outermost || g_prefetch) return;
+    g_prefetch = new Prefetcher(paths);
 }
 
 QImage LoadSkinImage(const std::string& path) {
@@ -52,7 +114,8 @@ QImage LoadSkinImage(const std::string& path) {
     const QString file = QString::fromStdString(path);
     if (!g_batch) return Decode(file);
     if (auto it = g_batch->constFind(file); it != g_batch->constEnd()) return *it;
-    QImage image = Decode(file);
+    QImage image;
+    if (!g_prefetch || !g_prefetch->Take(file, image)) image = Decode(file);
     // Backgrounds are loaded once each; keeping them here would only hold
     // memory the window has already let go of.
     if (image.sizeInBytes() <= kBatchedBytes) g_batch->insert(file, image);

@@ -7,6 +7,7 @@
 #include <QRegion>
 
 #include <string>
+#include <vector>
 
 namespace vorla {
 
@@ -19,9 +20,15 @@ QImage LoadSkinImage(const std::string& path);
 class SkinImageBatch {
 public:
     SkinImageBatch();
-    ~SkinImageBatch();
+    ~SkinImageBatch(); // waits for a prefetch still running
     SkinImageBatch(const SkinImageBatch&) = delete;
     SkinImageBatch& operator=(const SkinImageBatch&) = delete;
+
+    // Starts decoding `paths`, in this order, on a thread of its own while
+    // the caller goes on; LoadSkinImage of one of them takes it from there
+    // (waiting for it when it is not ready yet). For the large pictures that
+    // are certainly needed soon. Only the outermost batch prefetches.
+    void Prefetch(const std::vector<std::string>& paths);
 
 private:
     bool m_outermost;

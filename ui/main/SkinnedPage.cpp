@@ -19,10 +19,10 @@ SkinnedPage::SkinnedPage(QWidget* parent, const std::string& picture, const QIma
                          const QRect& area, Fit fit)
     : QWidget(parent), m_picture(picture), m_mainBackground(mainBackground ? *mainBackground : QImage()),
       m_hasMain(mainBackground != nullptr), m_area(area), m_fit(fit) {
+    // The picture is read when it is first needed: a page that is built
+    // hidden and takes no piece of it never reads it at start-up.
     setGeometry(area);
     hide();
-    LoadBackground();
-    setAttribute(Qt::WA_OpaquePaintEvent, !m_background.isNull());
 }
 
 void SkinnedPage::LoadBackground() const {
@@ -38,6 +38,8 @@ const QImage& SkinnedPage::Background() const {
 }
 
 void SkinnedPage::setVisible(bool visible) {
+    // A page with a picture covers its whole area.
+    if (visible) setAttribute(Qt::WA_OpaquePaintEvent, !Background().isNull());
     QWidget::setVisible(visible);
     // Only the shown page holds its full-size picture; the controls keep
     // their own pieces of it.

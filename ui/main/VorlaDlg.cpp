@@ -110,8 +110,12 @@ void CVorlaDlg::OnInitDialog() {
     if (m_initialised) return;
     m_initialised = true;
     const AppConfig& c = Config();
-    // The controls share their pictures: each file is decoded once.
-    const SkinImageBatch pictures;
+    // The controls share their pictures: each file is decoded once. The
+    // large pictures the pages take pieces of are decoded on another thread
+    // meanwhile, while this one builds the window's own controls.
+    SkinImageBatch pictures;
+    pictures.Prefetch({SkinPath(CKeyDlg::kPicture), SkinPath("mouse_nr.png"), SkinPath("mouse_dn.png"),
+                       SkinPath(CAdvDlg::kPicture), SkinPath(CSupportDlg::kPicture)});
 
     // 2. The welcome screen for two seconds.
     if (c.ShowWelcome != 0) {
@@ -238,6 +242,8 @@ bool CVorlaDlg::BuildControls() {
         m_background = picture;
     }
     setFixedSize(m_background.size());
+    // paintEvent covers every pixel: no background fill before it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // Centred on the screen, like the boxes it owns.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
