@@ -354,18 +354,24 @@ private slots:
         QVERIFY(dlg->Closed());
     }
 
+    // With a tray icon the list is built in the tray step; showing the
+    // window right after does not read it again (one "error 889", not two).
     void profileListFromStateFiles_data() {
         QTest::addColumn<int>("saved");
         QTest::addColumn<int>("current");
         QTest::addColumn<bool>("error889");
-        QTest::newRow("five, the fourth current") << 5 << 3 << false;
-        QTest::newRow("three: error 889") << 3 << 2 << true;
+        QTest::addColumn<int>("tray");
+        QTest::newRow("five, the fourth current") << 5 << 3 << false << 2;
+        QTest::newRow("three: error 889") << 3 << 2 << true << 2;
+        QTest::newRow("five, tray icon") << 5 << 3 << false << 3;
+        QTest::newRow("three, tray icon: error 889 once") << 3 << 2 << true << 3;
     }
     void profileListFromStateFiles() {
         QFETCH(int, saved);
         QFETCH(int, current);
         QFETCH(bool, error889);
-        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        QFETCH(int, tray);
+        w = std::make_unique<MainWorld>("TrayIcon=" + std::to_string(tray) + "\n");
         QVERIFY(w->startup.Run(w->AppFolder()) == AppStartup::Result::OpenWindow);
         SaveProfiles(saved, current);
         w->startup.Exit();

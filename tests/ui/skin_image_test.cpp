@@ -1,10 +1,15 @@
 // Skin pictures: the page-background rule, pieces of a background, names
-// found whatever their case, and the shape of a picture.
+// found whatever their case, decoding once while a window is built, the
+// pages' pictures, and the shape of a picture.
 #include "ui/SkinImage.h"
+#include "ui/WindowShape.h"
+#include "ui/main/SkinnedPage.h"
 
 #include "TestSkin.h"
 
 #include <QtTest>
+
+#include <vector>
 
 using namespace vorla;
 
@@ -44,6 +49,95 @@ private slots:
         QCOMPARE(LoadSkinImage(skin.Path("CHECK_NR.PNG")).width(), 17);
         QCOMPARE(LoadSkinImage(skin.Path("check_dn.png")).width(), 0); // missing: width 0
         QCOMPARE(LoadSkinImage("").width(), 0);
+    }
+
+    // While a batch lives a file is decoded once (the copies share their
+    // pixels); prefetched pictures are the same as read directly, a missing
+    // one stays null, and after the batch a changed file is read anew.
+    void batchDecodesEachFileOnce() {
+        TestSkin skin;
+        skin.Add("apply_nr.png", QSize(110, 32), Qt::red);
+        skin.Add("key_nr.png", QSize(912, 500), Qt::blue);
+        {
+            SkinImageBatch batch;
+            batch.Prefetch({skin.Path("key_nr.png"), skin.Path("missing.png")});
+            const QImage first = LoadSkinImage(skin.Path("apply_nr.png"));
+            const QImage again = LoadSkinImage(skin.Path("apply_nr.png"));
+            QCOMPARE(again.cacheKey(), first.cacheKey());
+            {
+                SkinImageBatch inner; // nested: the same batch goes on
+                QCOMPARE(LoadSkinImage(skin.Path("apply_nr.png")).cacheKey(), first.cacheKey());
+            }
+            QCOMPARE(LoadSkinImage(skin.Path("apply_nr.png")).cacheKey(), first.cacheKey());
+            const QImage page = LoadSkinImage(skin.Path("key_nr.png"));
+            QCOMPARE(page.size(), QSize(912, 500));
+            QCOMPARE(page.pixelColor(911, 499), QColor(Qt::blue));
+            QCOMPARE(page.format(), QImage::Format_ARGB32_Premultiplied);
+            QVERIFY(LoadSkinImage(skin.Path("missing.png")).isNull());
+            // Handed out once, then read like any other file.
+            QCOMPARE(LoadSkinImage(skin.Path("key_nr.png")).pixelColor(0, 0), QColor(Qt::blue));
+            skin.Add("apply_nr.png", QSize(110, 32), Qt::green);
+            QCOMPARE(LoadSkinImage(skin.Path("apply_nr.png")).pixelColor(0, 0), QColor(Qt::red));
+        }
+        QCOMPARE(LoadSkinImage(skin.Path("apply_nr.png")).pixelColor(0, 0), QColor(Qt::green));
+        // A batch that ends before its prefetch was taken ends cleanly.
+        SkinImageBatch unused;
+        unused.Prefetch({skin.Path("key_nr.png"), skin.Path("key_nr.png")});
+    }
+
+    // A hidden page keeps no picture but gives the same one when asked, and
+    // paints it once shown.
+    void hiddenPageReadsItsPictureAgain() {
+        TestSkin skin;
+        skin.Add("page_nr.png", QSize(90, 50), QColor(10, 20, 30));
+        QWidget window;
+        window.resize(200, 100);
+        QImage main(200, 100, QImage::Format_ARGB32);
+        main.fill(Qt::white);
+        SkinnedPage page(&window, "page_nr.png", &main, QRect(5, 5, 90, 50));
+        QCOMPARE(page.Background().pixelColor(0, 0), QColor(10, 20, 30));
+        page.hide();
+        QCOMPARE(page.Background().pixelColor(89, 49), QColor(10, 20, 30));
+        page.show();
+        QVERIFY(page.testAttribute(Qt::WA_OpaquePaintEvent));
+        QCOMPARE(PixelOf(page, 45, 25), QColor(10, 20, 30));
+        // Without its own picture: the main background's piece.
+        SkinnedPage bare(&window, "none_nr.png", &main, QRect(5, 5, 90, 50));
+        bare.show();
+        QCOMPARE(PixelOf(bare, 0, 0), QColor(Qt::white));
+    }
+
+    // The shape: pixels that are not transparent and, with a key colour,
+    // farther from it than the tolerance. Widths that are no multiple of
+    // eight, and every pixel format the windows hand in.
+    void shapeKeepsThePixelsOffTheKey_data() {
+        QTest::addColumn<int>("format");
+        QTest::newRow("RGB32 (drawn over the key)") << int(QImage::Format_RGB32);
+        QTest::newRow("ARGB32") << int(QImage::Format_ARGB32);
+        QTest::newRow("ARGB32 premultiplied (as loaded)") << int(QImage::Format_ARGB32_Premultiplied);
+    }
+    void shapeKeepsThePixelsOffTheKey() {
+        QFETCH(int, format);
+        const QColor key(255, 0, 255);
+        QImage picture(13, 3, QImage::Format_ARGB32);
+        picture.fill(QColor(40, 40, 40));
+        picture.setPixelColor(0, 0, key);                 // the key: cut
+        picture.setPixelColor(12, 0, QColor(250, 5, 250)); // within 10 of it: cut
+        picture.setPixelColor(8, 1, QColor(240, 0, 255));  // 15 off in red: kept
+        picture.setPixelColor(9, 2, key);
+        if (format != QImage::Format_RGB32) picture.setPixel(11, 2, qRgba(0, 0, 0, 0)); // transparent: cut
+        const QImage in = picture.convertToFormat(QImage::Format(format));
+        const QRegion shape = ShapeRegion(in, key, 10);
+        std::vector<QPoint> out = {{0, 0}, {12, 0}, {9, 2}};
+        if (format != QImage::Format_RGB32) out.push_back({11, 2});
+        int inside = 0;
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 13; ++x) inside += shape.contains(QPoint(x, y)) ? 1 : 0;
+        QCOMPARE(inside, 13 * 3 - int(out.size()));
+        for (const QPoint& p : out) QVERIFY2(!shape.contains(p), qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
+        QVERIFY(shape.contains(QPoint(8, 1)));
+        // Without a key only transparency counts.
+        QCOMPARE(ShapeRegion(in).contains(QPoint(0, 0)), true);
     }
 
 private:
