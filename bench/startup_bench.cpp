@@ -245,11 +245,12 @@ struct Runner {
         }
         std::ifstream in(report);
         long long painted = 0, cpu = 0;
-        if (!(in >> painted >> cpu) || !WIFEXITED(status)) {
+        if (!(in >> painted) || !WIFEXITED(status)) {
             error = c.name + " (" + platform + ") ended without a first paint (status " + std::to_string(status) +
                     "); see " + log;
             return false;
         }
+        in >> cpu; // an older probe writes no CPU time
         out.ms = double(painted - t0) / 1e6;
         out.cpuMs = double(cpu) / 1e6;
         out.rssMiB = double(usage.ru_maxrss) / 1024.0;
@@ -435,7 +436,8 @@ int main(int argc, char** argv) {
                         value <= target ? "" : "  MISSED");
         };
         // The id waits sleep: CPU time needs no allowance for them.
-        std::printf("  CPU time / blank: returning %.2f, first %.2f, returning 2000 macros %.2f, first 2000 macros %.2f\n",
+        if (cpu[0] > 0)
+            std::printf("  CPU time / blank: returning %.2f, first %.2f, returning 2000 macros %.2f, first 2000 macros %.2f\n",
                     cpu[2] / cpu[0], cpu[1] / cpu[0], cpu[4] / cpu[0], cpu[3] / cpu[0]);
         added("2000 macros add, returning start", med[4] - med[2], 50, "ms ");
         added("2000 macros add, first start", med[3] - med[1], 50, "ms ");

@@ -26,6 +26,7 @@
 #include "tests/support/WidgetTest.h"
 
 #include <QCursor>
+#include <QEnterEvent>
 #include <algorithm>
 #include <QLineEdit>
 
@@ -108,7 +109,15 @@ private slots:
         QCOMPARE(page->ValueText(CKeyDlg::kRateBar), QString("%1 Hz").arg(QString::number(
                                                           page->Profile()->ReportRate[page->Mode()], 16)));
         QVERIFY(page->MarkPicture());
+        // The hover timer runs while the pointer is over the page, and only then.
+        const QPointF inside(5, 5);
+        QEnterEvent enter(inside, inside, page->mapToGlobal(inside));
+        QApplication::sendEvent(page, &enter);
         QVERIFY(page->HoverTimerRunning());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(page, &leave);
+        QVERIFY(!page->HoverTimerRunning());
+        QCOMPARE(page->MarkPicture()->LitMark(), -1);
     }
 
     void everyKindOfFunctionReachesTheMouse() {

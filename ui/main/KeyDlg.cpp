@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QEnterEvent>
 #include <QTimerEvent>
 
 namespace vorla {
@@ -165,9 +166,8 @@ void CKeyDlg::Build() {
     if (!m_marks->Ready()) {
         delete m_marks;
         m_marks = nullptr;
-    } else {
-        m_hover.start(kHoverMs, this);
     }
+    // The hover timer starts when the pointer enters the page.
     ApplySensorLayout();
 }
 
@@ -383,6 +383,23 @@ void CKeyDlg::HoverTick() {
 void CKeyDlg::timerEvent(QTimerEvent* e) {
     if (e->timerId() == m_hover.timerId()) HoverTick();
     else SkinnedPage::timerEvent(e);
+}
+
+void CKeyDlg::enterEvent(QEnterEvent* e) {
+    if (m_marks) {
+        m_hover.start(kHoverMs, this);
+        HoverTick();
+    }
+    SkinnedPage::enterEvent(e);
+}
+
+void CKeyDlg::leaveEvent(QEvent* e) {
+    // Off the page no key button is under the pointer.
+    if (m_hover.isActive()) {
+        m_hover.stop();
+        m_marks->Light(-1);
+    }
+    SkinnedPage::leaveEvent(e);
 }
 
 void CKeyDlg::mousePressEvent(QMouseEvent* e) {

@@ -89,6 +89,10 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
+    // The hover timer runs only while the pointer is over the page, so an
+    // idle window has no timer of its own waking it.
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
 
 private:
     void Build();
