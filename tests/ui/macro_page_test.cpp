@@ -101,25 +101,6 @@ MacroRecord MacroWith(const char* name, uint32_t id, std::vector<MacroEvent> eve
     return r;
 }
 
-// The macro page's own pictures, added to the fixture's skin before the
-// window starts: record button, operation buttons (98 wide: two halves of
-// 49), event pictures.
-void AddMacroPagePictures(const std::string& skins) {
-    const auto add = [&](const char* name, QSize size, QColor colour) {
-        QImage image(size, QImage::Format_ARGB32);
-        image.fill(colour);
-        QVERIFY(image.save(QString::fromStdString(skins + name)));
-    };
-    add("recbtn_nr.png", {148, 29}, QColor(50, 50, 50));
-    add("recbtn_dn.png", {148, 29}, QColor(200, 0, 0));
-    add("macbtn_nr.png", {98, 28}, QColor(50, 50, 50));
-    add("macbtn_ov.png", {98, 28}, QColor(70, 70, 70));
-    add("macbtn_dn.png", {98, 28}, QColor(0, 157, 192));
-    add("DN_N.png", {16, 16}, QColor(0, 200, 0));
-    add("UP_N.png", {16, 16}, QColor(200, 200, 0));
-    add("TM_N.png", {16, 16}, QColor(0, 0, 200));
-}
-
 } // namespace
 
 class MacroPageTest : public QObject {
@@ -129,7 +110,6 @@ class MacroPageTest : public QObject {
 
     CMacroDlg* OpenPage(const std::string& opt = "TrayIcon=2\n") {
         w = std::make_unique<MainWorld>(opt);
-        AddMacroPagePictures(w->AppFolder() + "skins/");
         dlg = w->Open();
         if (!dlg) return nullptr;
         dlg->OnNavigate(CVorlaDlg::kPageMacros);
