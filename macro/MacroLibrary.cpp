@@ -131,10 +131,13 @@ bool MacroLibrary::ScanFolder(const std::string& folder, bool recurse, const Sca
             if (!ScanFolder(sub, true, inner)) return false;
             continue;
         }
+        const std::string path = entry.path().string();
         MacroRecord record{};
-        int error = 0;
-        if (ReadMacroFile(entry.path().string(), m_options.msKeyMask, record, error) != MacroFileResult::Ok)
-            continue;
+        if (!(ctx.reuseRecords && TakeScanned(path, record))) {
+            int error = 0;
+            if (ReadMacroFile(path, m_options.msKeyMask, record, error) != MacroFileResult::Ok) continue;
+            if (ctx.keepRecords) m_scanned.emplace(path, record);
+        }
         if (ctx.newIds) {
             record.dwID = MakeNewMacroId();
             record.dwDirty |= kMacroDirtyRepeat;
@@ -149,15 +152,29 @@ void MacroLibrary::LoadMacroList() {
     ScanContext ctx;
     ctx.folders = m_options.folders;
     ctx.addToList = true;
+    ctx.reuseRecords = !m_scanned.empty();
     ScanFolder(m_root, true, ctx);
+    m_scanned.clear();
+    m_listLoaded = true;
 }
 
 void MacroLibrary::FillTree() {
     m_tree.DeleteAll();
+    m_scanned.clear();
     ScanContext ctx;
     ctx.tree = &m_tree;
     ctx.folders = m_options.folders;
+    ctx.keepRecords = !m_listLoaded;
     ScanFolder(m_root, true, ctx);
+}
+
+bool MacroLibrary::TakeScanned(const std::string& path, MacroRecord& record) {
+    const auto it = m_scanned.find(path);
+    if (it == m_scanned.end()) return false;
+    record = it->second;
+    // Let go of it at once: the list's own copy takes its place.
+    m_scanned.erase(it);
+    return true;
 }
 
 std::string MacroLibrary::FolderPath(TreeItem folder) const {

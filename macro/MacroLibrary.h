@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace vorla {
 
@@ -76,6 +77,8 @@ public:
         bool newIds = false;
         bool folders = false;
         bool addToList = false;
+        bool keepRecords = false;  // remember what is read for the LoadMacroList that follows
+        bool reuseRecords = false; // take what the tree's scan read instead of reading again
         FolderVisits* visits = nullptr; // folders entered so far (one scan fills its own)
     };
     // Reads one library folder (path without trailing slash). Links to
@@ -83,9 +86,13 @@ public:
     // FolderVisits), so a link loop neither hangs it nor lists a macro twice.
     bool ScanFolder(const std::string& folder, bool recurse, const ScanContext& ctx);
 
-    // Start-up: every macro of the library into MacroList (no tree).
+    // Start-up: every macro of the library into MacroList (no tree). The
+    // records the page's tree scan read a moment before are taken over, so
+    // start-up reads each file once and list and tree come from one read;
+    // a file the tree's scan did not read is read here.
     void LoadMacroList();
-    // Page creation: the tree from the library (MacroList unchanged).
+    // Page creation: the tree from the library (MacroList unchanged). Until
+    // the first LoadMacroList it keeps the records it read for that one.
     void FillTree();
 
     bool TreeItemToFilePath(TreeItem item, std::string& path) const;
@@ -137,9 +144,13 @@ private:
     bool CopyTree(const std::string& source, const std::string& target, FolderVisits& visits);
     bool RemoveFolder(const std::string& folder, int& error);
 
+    bool TakeScanned(const std::string& path, MacroRecord& record);
+
     std::string m_root;
     LibraryOptions m_options;
     TreeModel m_tree;
+    std::unordered_map<std::string, MacroRecord> m_scanned; // by path: read by FillTree for LoadMacroList
+    bool m_listLoaded = false;
     MacroPageHooks m_noHooks;
     MacroPageHooks* m_hooks = &m_noHooks;
     HWND m_owner = nullptr;

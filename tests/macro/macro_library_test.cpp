@@ -151,6 +151,36 @@ TEST_F(MacroLibraryTest, ScanListsAnyValidFileAndHonoursFolders) {
     }
 }
 
+// Start-up fills the page's tree first, then the list: the list takes the
+// records the tree's scan read (each file is read once, list and tree agree),
+// reads what that scan did not see, and leaves out what is gone. Once the
+// list is loaded, a later tree scan keeps nothing for it.
+TEST_F(MacroLibraryTest, ListAfterTheTreeTakesWhatTheTreeRead) {
+    WriteMacro(root / "a.mck", 0x41, 1);
+    WriteMacro(root / "Sub" / "b.mck", 0x42, 2);
+    WriteMacro(root / "gone.mck", 0x43, 3);
+    std::ofstream(root / "bad.mck") << "short";
+    MacroLibrary lib(data, {true, 0});
+    lib.FillTree();
+    WriteMacro(root / "a.mck", 0x44, 1);    // changed after the tree's scan
+    WriteMacro(root / "new.mck", 0x45, 4);  // added after it
+    fs::remove(root / "gone.mck");
+    lib.LoadMacroList();
+    ASSERT_EQ(MacroList().Count(), 3u);
+    ASSERT_TRUE(MacroList().FindById(1) && MacroList().FindById(2) && MacroList().FindById(4));
+    EXPECT_EQ(MacroList().FindById(1)->Events[0].wKey, 0x41); // as the tree's scan read it
+    EXPECT_EQ(MacroList().FindById(4)->Events[0].wKey, 0x45);
+    EXPECT_EQ(MacroList().FindById(3), nullptr);
+
+    // Afterwards every list load reads the files.
+    lib.FillTree();
+    WriteMacro(root / "a.mck", 0x46, 1);
+    MacroList().Clear();
+    lib.LoadMacroList();
+    ASSERT_TRUE(MacroList().FindById(1));
+    EXPECT_EQ(MacroList().FindById(1)->Events[0].wKey, 0x46);
+}
+
 TEST_F(MacroLibraryTest, NewMacroNameRules) {
     MacroLibrary lib(data, {true, 0});
     struct Case {

@@ -115,7 +115,7 @@ void CVorlaDlg::OnInitDialog() {
     // meanwhile, while this one builds the window's own controls.
     SkinImageBatch pictures;
     pictures.Prefetch({SkinPath(CKeyDlg::kPicture), SkinPath("mouse_nr.png"), SkinPath("mouse_dn.png"),
-                       SkinPath(CAdvDlg::kPicture), SkinPath(CSupportDlg::kPicture)});
+                       SkinPath(CMacroDlg::kPicture), SkinPath(CAdvDlg::kPicture), SkinPath(CSupportDlg::kPicture)});
 
     // 2. The welcome screen for two seconds.
     if (c.ShowWelcome != 0) {
