@@ -80,6 +80,14 @@ private slots:
             QCOMPARE(LoadSkinImage(skin.Path("apply_nr.png")).pixelColor(0, 0), QColor(Qt::red));
         }
         QCOMPARE(LoadSkinImage(skin.Path("apply_nr.png")).pixelColor(0, 0), QColor(Qt::green));
+        // Taken in another order than asked for: nothing waits for ever.
+        {
+            SkinImageBatch batch;
+            batch.Prefetch({skin.Path("key_nr.png"), skin.Path("apply_nr.png"), skin.Path("missing.png")});
+            QVERIFY(LoadSkinImage(skin.Path("missing.png")).isNull());
+            QCOMPARE(LoadSkinImage(skin.Path("apply_nr.png")).width(), 110);
+            QCOMPARE(LoadSkinImage(skin.Path("key_nr.png")).width(), 912);
+        }
         // A batch that ends before its prefetch was taken ends cleanly.
         SkinImageBatch unused;
         unused.Prefetch({skin.Path("key_nr.png"), skin.Path("key_nr.png")});
