@@ -80,6 +80,16 @@ bool PngSize(const std::string& path, int& w, int& h) {
     return w > 0 && h > 0;
 }
 
+// The last lines the probe wrote (the folder is removed when the run ends).
+std::string LogTail(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::string out = "; its last output:";
+    for (size_t i = lines.size() > 20 ? lines.size() - 20 : 0; i < lines.size(); ++i) out += "\n  " + lines[i];
+    return lines.empty() ? std::string("; it wrote nothing") : out;
+}
+
 std::string LoadAverage() {
     std::ifstream in("/proc/loadavg");
     std::string a, b, c;
@@ -238,7 +248,7 @@ struct Runner {
             if (std::chrono::steady_clock::now() > deadline) {
                 ::kill(pid, SIGKILL);
                 ::wait4(pid, &status, 0, &usage);
-                error = c.name + " (" + platform + ") did not paint within 30 s; see " + log;
+                error = c.name + " (" + platform + ") did not paint within 30 s" + LogTail(log);
                 return false;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -247,7 +257,7 @@ struct Runner {
         long long painted = 0, cpu = 0;
         if (!(in >> painted) || !WIFEXITED(status)) {
             error = c.name + " (" + platform + ") ended without a first paint (status " + std::to_string(status) +
-                    "); see " + log;
+                    ")" + LogTail(log);
             return false;
         }
         in >> cpu; // an older probe writes no CPU time
@@ -317,6 +327,16 @@ int main(int argc, char** argv) {
         std::perror("mkdtemp");
         return 1;
     }
+    // The temporary folders go at every end, a failed run's too (--keep keeps them).
+    struct Cleanup {
+        std::string root;
+        bool keep;
+        ~Cleanup() {
+            std::error_code ec;
+            if (keep) std::printf("kept %s\n", root.c_str());
+            else fs::remove_all(root, ec);
+        }
+    } cleanup{tmpl, keep};
     Runner runner;
     runner.root = tmpl;
     runner.app = runner.root + "/app";
@@ -447,10 +467,5 @@ int main(int argc, char** argv) {
     }
     std::printf("\nload average at the end %s\n", LoadAverage().c_str());
     SetDialogs(nullptr);
-    if (keep) std::printf("kept %s\n", runner.root.c_str());
-    else {
-        std::error_code ec;
-        fs::remove_all(runner.root, ec);
-    }
     return 0;
 }
