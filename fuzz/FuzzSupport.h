@@ -19,26 +19,30 @@ namespace fuzzsupport {
 // The scratch folder of this process (ends in '/'); HOME and the XDG folders
 // point into it, so nothing a target does reaches the user's own files.
 inline const std::string& Scratch() {
-    static const std::string dir = [] {
-        char tmpl[] = "/tmp/vorla-fuzz-XXXXXX";
-        const char* made = ::mkdtemp(tmpl);
+    // Never destroyed: the exit handler below still needs it.
+    static const std::string* dir = [] {
+        // In memory where the system offers it: every input is written to a file.
+        char shm[] = "/dev/shm/vorla-fuzz-XXXXXX";
+        char tmp[] = "/tmp/vorla-fuzz-XXXXXX";
+        const char* made = ::mkdtemp(shm);
+        if (!made) made = ::mkdtemp(tmp);
         if (!made) {
             std::perror("mkdtemp");
             std::abort();
         }
-        const std::string d = std::string(made) + "/";
-        std::filesystem::create_directories(d + "home/Desktop");
-        ::setenv("HOME", (d + "home").c_str(), 1);
-        ::setenv("XDG_DESKTOP_DIR", (d + "home/Desktop").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (d + "home/.local/share").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (d + "home/.config").c_str(), 1);
+        auto* d = new std::string(std::string(made) + "/");
+        std::filesystem::create_directories(*d + "home/Desktop");
+        ::setenv("HOME", (*d + "home").c_str(), 1);
+        ::setenv("XDG_DESKTOP_DIR", (*d + "home/Desktop").c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (*d + "home/.local/share").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (*d + "home/.config").c_str(), 1);
         std::atexit([] {
             std::error_code ec;
             std::filesystem::remove_all(Scratch(), ec);
         });
         return d;
     }();
-    return dir;
+    return *dir;
 }
 
 // A folder below the scratch folder, created empty (ends in '/').

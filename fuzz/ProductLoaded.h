@@ -6,6 +6,8 @@
 
 #include "app/Startup.h"
 #include "config/AppConfig.h"
+#include "profile/ProfileDefaults.h"
+#include "profile/ProfileRecord.h"
 
 namespace fuzzsupport {
 
@@ -19,6 +21,16 @@ inline void LoadBundledProduct() {
         return true;
     }();
     (void)loaded;
+}
+
+// A profile with the current sensor's defaults, as a first start makes one,
+// but with a fixed id: a new id waits for the clock (20 ms each).
+inline vorla::ProfileFile DefaultProfile() {
+    vorla::ProfileFile p{};
+    p.dwMagic = vorla::ProfileMagic;
+    p.dwID = 0x10001;
+    vorla::ApplyProfileDefaults(p);
+    return p;
 }
 
 } // namespace fuzzsupport

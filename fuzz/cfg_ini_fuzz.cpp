@@ -2,9 +2,9 @@
 // sensor sections, the default button table), with the bundled text.xml
 // beside it; then what the program derives from a usable configuration:
 // the sensor checks of `vorlactl config`, every defined sensor made current
-// (as a mouse of that sensor would), the five first-start profiles, their
-// button words and the General block patched from them.
-#include "FuzzSupport.h"
+// (as a mouse of that sensor would), a first-start profile, its button
+// words and the General block patched from it.
+#include "ProductLoaded.h"
 
 #include "app/Startup.h"
 #include "config/AppConfig.h"
@@ -32,15 +32,14 @@ std::string ProductCopy() {
     return dir;
 }
 
-void UseProfiles() {
-    ProfileList list;
-    AppendDefaultProfiles(list);
-    for (const auto& p : list.profiles) {
-        ModeWords words[kModeCount];
-        for (int m = 0; m < kModeCount; ++m) words[m] = BuildModeWords(p->Keys[m], DefaultKeyTable());
-        uint8_t general[176] = {};
-        PatchGeneralData(*p, general, 175);
-    }
+// A first-start profile of the current sensor, its button words and the
+// General block a write would send.
+void UseProfile() {
+    const ProfileFile p = fuzzsupport::DefaultProfile();
+    ModeWords words[kModeCount];
+    for (int m = 0; m < kModeCount; ++m) words[m] = BuildModeWords(p.Keys[m], DefaultKeyTable());
+    uint8_t general[176] = {};
+    PatchGeneralData(p, general, 175);
 }
 
 } // namespace
@@ -57,10 +56,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 CheckSensorValues(n, SensorSlot(n));
                 sensors.push_back(SensorSlot(n).dwSensorID);
             }
-        UseProfiles();
+        UseProfile();
         for (uint32_t id : sensors) {
             set_cur_sensor(id);
-            UseProfiles();
+            UseProfile();
         }
     }
     LogStart(0);

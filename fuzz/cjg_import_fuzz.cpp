@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MacroList().Clear();
     MacroLibrary library(dir, {Config().MacroDir != 0, Config().MacroHasMsKey});
     library.LoadMacroList();
-    ProfileFile current = NewProfileRecord();
+    ProfileFile current = fuzzsupport::DefaultProfile();
     const ProfileFile before = current;
     const CjgImportResult result = ImportProfileFile(path, current, library);
     if (result != CjgImportResult::Ok) {

@@ -50,7 +50,7 @@ struct Link {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::LoadBundledProduct();
     fuzzsupport::BeginInput();
-    static Link link;
+    static Link& link = *new Link; // never destroyed: the exit runs without it
     Config() = link.config;
     set_cur_sensor(link.sensor);
     g_nCurDpiLevel = -1;
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int level = g_nCurDpiLevel;
     if (found == 1 && (level < 0 || level > kDpiLevelCount)) __builtin_trap();
 
-    ProfileFile profile = NewProfileRecord();
+    ProfileFile profile = fuzzsupport::DefaultProfile();
     if (pSensorCfg()) {
         uint8_t block[176] = {};
         std::memcpy(block, general, sizeof general);

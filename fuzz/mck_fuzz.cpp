@@ -34,7 +34,7 @@ void Use(const MacroRecord& record) {
     MacroRecord copy = record;
     copy.dwID = 0x123456;
     const MacroRecord* added = MacroList().Add(copy);
-    ProfileFile profile = NewProfileRecord();
+    ProfileFile profile = fuzzsupport::DefaultProfile();
     for (int m = 0; m < kModeCount; ++m) {
         profile.Keys[m][2].dwFunID = 0x05000000;
         profile.Keys[m][2].dwMacroID = added ? added->dwID : copy.dwID;

@@ -1,5 +1,7 @@
-// pro.dct and curid.dct through the state-file load of start-up: the input's
-// first four bytes are curid.dct, the rest pro.dct. The profile list built
+// pro.dct and curid.dct through the state-file load of start-up. Input: four
+// bytes of curid.dct, one switch byte, then pro.dct: as it is when the switch
+// is odd, else cut or zero-filled to the file's size (a file of another size
+// loads nothing, and most mutations change the size). The profile list built
 // from them is then used as the window uses it (each profile's button words,
 // macro buffers and General block for a write) and saved and read back: the
 // list never holds more than five, and what was saved reads back whole.
@@ -12,6 +14,7 @@
 #include "profile/StateFiles.h"
 
 #include <algorithm>
+#include <vector>
 
 using namespace vorla;
 
@@ -21,7 +24,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string dir = fuzzsupport::FreshFolder("data");
     const size_t idBytes = std::min<size_t>(size, kCurIdDctSize);
     fuzzsupport::WriteBytes(dir + "curid.dct", data, idBytes);
-    if (size > idBytes) fuzzsupport::WriteBytes(dir + "pro.dct", data + idBytes, size - idBytes);
+    if (size > idBytes) {
+        const bool asItIs = data[idBytes] & 1;
+        std::vector<uint8_t> pro(data + idBytes + 1, data + size);
+        if (!asItIs) pro.resize(kProDctSize, 0);
+        fuzzsupport::WriteBytes(dir + "pro.dct", pro.data(), pro.size());
+    }
 
     ProfileList list;
     const StoredProfiles stored = BuildProfileList(list, dir, true);

@@ -113,7 +113,7 @@ int AcceptAll(int, int, int, int) { return 1; }
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static ScriptedMouse mouse;
+    static ScriptedMouse& mouse = *new ScriptedMouse; // serves until the process ends
     std::deque<std::vector<uint8_t>> packets;
     size_t at = 0;
     while (packets.size() < size_t(kMaxPackets) && at + 2 <= size) {

@@ -9,6 +9,7 @@
 #include "vmouse/Protocol.h"
 #include "vmouse/Server.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -76,7 +77,7 @@ void Drain(int fd) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static InProcessMouse mouse;
+    static InProcessMouse& mouse = *new InProcessMouse; // serves until the process ends
     mouse.EnsureRunning();
 
     int fds[kConnections] = {-1, -1, -1};
