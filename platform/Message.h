@@ -26,6 +26,7 @@ constexpr UINT WM_TRAYNOTIFY = WM_USER + 108;       // 1132: tray icon, second i
 constexpr UINT WM_DEVICE_EVENT = WM_USER + 1003;    // 2027: listener thread -> main window
 constexpr UINT WM_APPLY_PROGRESS = WM_USER + 43;    // 1067: write thread -> progress dialog
 constexpr UINT WM_MENU_COMMAND = WM_USER + 119;     // 1143: skinned menu -> its owner
+constexpr UINT WM_MACRO_KEY = WM_USER + 10;        // recorded key -> macro page (lParam bit 7: release)
 constexpr UINT WM_TREE_DBLCLK = WM_USER + 401;      // skinned tree -> parent
 constexpr UINT WM_TREE_RCLICK = WM_USER + 402;      // skinned tree -> parent
 constexpr UINT WM_TREE_CLICK = WM_USER + 404;       // skinned tree -> parent

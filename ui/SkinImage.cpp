@@ -42,4 +42,21 @@ QImage PageBackground(const QImage& own, const QImage& mainBackground, const QRe
     return BackgroundPiece(mainBackground, pageArea);
 }
 
+QImage StretchMiddle(const QImage& picture, int width, int left, int right) {
+    if (picture.isNull() || width == picture.width()) return picture;
+    left = std::min(left, picture.width() / 2);
+    right = std::min(right, picture.width() - left);
+    QImage out(width, picture.height(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int h = picture.height();
+    const int middle = picture.width() - left - right;
+    p.drawImage(QRect(0, 0, left, h), picture, QRect(0, 0, left, h));
+    if (middle > 0 && width - left - right > 0)
+        p.drawImage(QRect(left, 0, width - left - right, h), picture, QRect(left, 0, middle, h));
+    p.drawImage(QRect(width - right, 0, right, h), picture, QRect(picture.width() - right, 0, right, h));
+    return out;
+}
+
 } // namespace vorla

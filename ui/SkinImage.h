@@ -20,4 +20,9 @@ QImage BackgroundPiece(const QImage& background, const QRect& rect);
 // part of the main window's background under the page area.
 QImage PageBackground(const QImage& own, const QImage& mainBackground, const QRect& pageArea);
 
+// `picture` made `width` pixels wide: the `left` and `right` edge columns
+// stay as they are, the middle is stretched (a button's rounded ends and a
+// combo box's arrow keep their shape). Null stays null.
+QImage StretchMiddle(const QImage& picture, int width, int left, int right);
+
 } // namespace vorla

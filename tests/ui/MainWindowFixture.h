@@ -129,6 +129,16 @@ inline void WriteSkin(const QString& skins, const std::set<std::string>& leaveOu
     add("msg2_nr.png", {400, 350}, QColor(30, 32, 36));
     add("open.png", {16, 16}, QColor(120, 120, 120));
     add("close.png", {16, 16}, QColor(120, 120, 120));
+    // The macro page: record button, operation buttons (98 wide: two halves
+    // of 49), the pictures of press, release and pause events.
+    add("recbtn_nr.png", {148, 29}, QColor(50, 50, 50));
+    add("recbtn_dn.png", {148, 29}, QColor(200, 0, 0));
+    add("macbtn_nr.png", {98, 28}, QColor(50, 50, 50));
+    add("macbtn_ov.png", {98, 28}, QColor(70, 70, 70));
+    add("macbtn_dn.png", {98, 28}, QColor(0, 157, 192));
+    add("DN_N.png", {16, 16}, QColor(0, 200, 0));
+    add("UP_N.png", {16, 16}, QColor(200, 200, 0));
+    add("TM_N.png", {16, 16}, QColor(0, 0, 200));
 }
 
 // The bundled cfg.ini with `opt` in front of its own OPT lines.

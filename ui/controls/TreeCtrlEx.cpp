@@ -32,56 +32,66 @@ CTreeCtrlEx::CTreeCtrlEx(QWidget* parent, int id, const QImage* background, cons
     if (background) m_background = BackgroundPiece(*background, rect);
     m_openPicture = LoadSkinImage(openPicture);
     m_closedPicture = LoadSkinImage(closedPicture);
-    m_model.onChanged = [this] {
-        UpdateScroll();
-        viewport()->update();
-    };
+    UseModel(nullptr);
     m_reservePicture = false; // on while the control is being made, off afterwards
 }
 
-CTreeCtrlEx::~CTreeCtrlEx() { m_model.onChanged = nullptr; }
+CTreeCtrlEx::~CTreeCtrlEx() { m_model->onChanged = nullptr; }
+
+void CTreeCtrlEx::UseModel(TreeModel* model) {
+    m_model->onChanged = nullptr;
+    m_model = model ? model : &m_ownModel;
+    m_model->onChanged = [this] {
+        if (m_hover != kTreeNone && !m_model->Exists(m_hover)) m_hover = kTreeNone;
+        UpdateScroll();
+        viewport()->update();
+    };
+    m_hover = kTreeNone;
+    UpdateScroll();
+    viewport()->update();
+}
 
 TreeItem CTreeCtrlEx::InsertItem(TreeItem parent, NodeKind kind, bool select, const std::string& picture,
                                  const std::string& text, uint32_t data, uint32_t nodeKind, int textOffset) {
-    return m_model.InsertItem(parent, kind, select, picture, text, data, nodeKind, textOffset);
+    return m_model->InsertItem(parent, kind, select, picture, text, data, nodeKind, textOffset);
 }
 
 TreeItem CTreeCtrlEx::InsertLeafNextTo(TreeItem reference, bool before, const std::string& picture,
                                        const std::string& text, uint32_t data, uint32_t nodeKind) {
-    return m_model.InsertLeafNextTo(reference, before, picture, text, data, nodeKind);
+    return m_model->InsertLeafNextTo(reference, before, picture, text, data, nodeKind);
 }
 
 TreeItem CTreeCtrlEx::AppendLeaf(const std::string& text, const std::string& picture, uint32_t data,
                                  uint32_t nodeKind) {
-    return m_model.AppendLeaf(text, picture, data, nodeKind);
+    return m_model->AppendLeaf(text, picture, data, nodeKind);
 }
 
 void CTreeCtrlEx::DeleteItem(TreeItem item) {
     if (m_hover == item) SetHover(kTreeNone);
-    m_model.DeleteItem(item);
-    if (!m_model.Exists(m_hover)) m_hover = kTreeNone;
+    m_model->DeleteItem(item);
+    if (!m_model->Exists(m_hover)) m_hover = kTreeNone;
 }
 
 void CTreeCtrlEx::DeleteAll() {
     m_hover = kTreeNone;
-    m_model.DeleteAll();
+    m_model->DeleteAll();
     m_pictures.clear();
 }
 
 void CTreeCtrlEx::SetItem(TreeItem item, const std::string* text, const uint32_t* data) {
-    if (text) m_model.SetItemText(item, *text);
-    if (data) m_model.SetItemData(item, *data);
+    if (text) m_model->SetItemText(item, *text);
+    if (data) m_model->SetItemData(item, *data);
 }
 
-void CTreeCtrlEx::ToggleExpand(TreeItem item) { m_model.ToggleExpand(item); }
+void CTreeCtrlEx::ToggleExpand(TreeItem item) { m_model->ToggleExpand(item); }
 
 int CTreeCtrlEx::WalkChildren(TreeItem parent, const TreeModel::WalkFn& fn, bool recursive) {
     if (parent == kTreeNone) return 0;
-    return m_model.WalkChildren(parent, fn, recursive);
+    return m_model->WalkChildren(parent, fn, recursive);
 }
 
 void CTreeCtrlEx::SelectItem(TreeItem item) {
-    m_model.Select(item);
+    m_model->Select(item);
     viewport()->update();
 }
 
@@ -116,7 +126,7 @@ QImage CTreeCtrlEx::Picture(const std::string& file) {
 // ---------------------------------------------------------------------------
 
 int CTreeCtrlEx::RowOf(TreeItem item) const {
-    const auto visible = m_model.VisibleItems();
+    const auto visible = m_model->VisibleItems();
     for (size_t i = 0; i < visible.size(); ++i)
         if (visible[i].first == item) return int(i);
     return -1;
@@ -125,7 +135,7 @@ int CTreeCtrlEx::RowOf(TreeItem item) const {
 TreeItem CTreeCtrlEx::ItemAt(const QPoint& pos) const {
     if (pos.y() < 0) return kTreeNone;
     const int row = (pos.y() + verticalScrollBar()->value()) / m_itemHeight;
-    const auto visible = m_model.VisibleItems();
+    const auto visible = m_model->VisibleItems();
     if (row < 0 || row >= int(visible.size())) return kTreeNone;
     return visible[size_t(row)].first;
 }
@@ -139,14 +149,14 @@ QRect CTreeCtrlEx::ItemRect(TreeItem item) const {
 QRect CTreeCtrlEx::TextRect(TreeItem item) const {
     const QRect row = ItemRect(item);
     if (row.isNull()) return row;
-    const int depth = m_model.Depth(item);
+    const int depth = m_model->Depth(item);
     QRect r = row;
     r.setLeft((depth + 1) * m_indent); // buttons and lines at root: one indent per level plus the button
     return r;
 }
 
 void CTreeCtrlEx::UpdateScroll() {
-    const int total = int(m_model.VisibleItems().size()) * m_itemHeight;
+    const int total = int(m_model->VisibleItems().size()) * m_itemHeight;
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setSingleStep(m_itemHeight);
     verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
@@ -171,13 +181,13 @@ void CTreeCtrlEx::paintEvent(QPaintEvent*) {
     else
         p.fillRect(client, QColor::fromRgba(m_bgColor));
 
-    const auto visible = m_model.VisibleItems();
+    const auto visible = m_model->VisibleItems();
     const int first = verticalScrollBar()->value() / m_itemHeight;
     p.setFont(font());
     for (int i = std::max(0, first); i < int(visible.size()); ++i) {
         const QRect row(0, i * m_itemHeight - verticalScrollBar()->value(), client.width(), m_itemHeight);
         if (row.top() > client.bottom()) break;
-        const TreeNode* node = m_model.Node(visible[size_t(i)].first);
+        const TreeNode* node = m_model->Node(visible[size_t(i)].first);
         if (node) DrawItem(p, node->item, *node, visible[size_t(i)].second, row);
     }
     if (m_frame.rgb() != qRgb(0, 0, 0) && m_frame.alpha() != 0) {
@@ -206,7 +216,7 @@ void CTreeCtrlEx::DrawItem(QPainter& p, TreeItem item, const TreeNode& node, int
     QRect textArea(textLeft + node.textOffset + (folder ? m_pictureGap + picW : 0), row.top(), 0, row.height());
     textArea.setRight(row.right() - 5);
 
-    const bool selected = item == m_model.Selected();
+    const bool selected = item == m_model->Selected();
     if (selected)
         p.fillRect(row, QColor::fromRgba(m_selColor));
     else if (m_hoverHighlight && item == m_hover)
@@ -226,7 +236,7 @@ void CTreeCtrlEx::DrawItem(QPainter& p, TreeItem item, const TreeNode& node, int
         if (m_pictureWidth > 0) s = picture.size().scaled(s, Qt::KeepAspectRatio);
         p.drawImage(QRect(pictureArea.center() - QPoint(s.width() / 2, s.height() / 2) + QPoint(1, 1), s), picture);
     }
-    const QString text = QString::fromStdString(m_model.ItemText(item));
+    const QString text = QString::fromStdString(m_model->ItemText(item));
     p.setPen(selected ? m_textSelected : m_text);
     p.drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                p.fontMetrics().elidedText(text, Qt::ElideRight, textArea.width()));
@@ -259,12 +269,12 @@ void CTreeCtrlEx::mousePressEvent(QMouseEvent* e) {
     if (!m_mouseEnabled || e->button() != Qt::LeftButton) return;
     const QPoint pos = e->position().toPoint();
     const TreeItem hit = ItemAt(pos);
-    const TreeItem before = m_model.Selected();
-    m_model.Select(hit);
+    const TreeItem before = m_model->Selected();
+    m_model->Select(hit);
     viewport()->update();
     if (hit != kTreeNone) {
         setFocus(Qt::MouseFocusReason);
-        if (pos.x() < TextRect(hit).left()) m_model.ToggleExpand(hit); // the button or the indent
+        if (pos.x() < TextRect(hit).left()) m_model->ToggleExpand(hit); // the button or the indent
     }
     if (m_notifyOnChange && hit == before) return;
     Post(WM_TREE_CLICK, hit);
@@ -274,10 +284,10 @@ void CTreeCtrlEx::mouseDoubleClickEvent(QMouseEvent* e) {
     e->accept();
     if (!m_mouseEnabled || e->button() != Qt::LeftButton) return;
     const TreeItem hit = ItemAt(e->position().toPoint());
-    m_model.Select(hit);
+    m_model->Select(hit);
     viewport()->update();
     if (hit == kTreeNone) return;
-    m_model.ToggleExpand(hit);
+    m_model->ToggleExpand(hit);
     Post(WM_TREE_DBLCLK, hit);
 }
 
@@ -285,7 +295,7 @@ void CTreeCtrlEx::mouseReleaseEvent(QMouseEvent* e) {
     e->accept();
     if (!m_mouseEnabled || e->button() != Qt::RightButton) return;
     const TreeItem hit = ItemAt(e->position().toPoint());
-    m_model.Select(hit);
+    m_model->Select(hit);
     viewport()->update();
     Post(WM_TREE_RCLICK, hit);
 }
@@ -295,7 +305,7 @@ void CTreeCtrlEx::SetHover(TreeItem item) {
     m_hover = item;
     m_tooltip.clear();
     QToolTip::hideText();
-    const QString text = QString::fromStdString(m_model.ItemText(item));
+    const QString text = QString::fromStdString(m_model->ItemText(item));
     if (item != kTreeNone && text.size() > m_tooltipLength) {
         m_tooltip = text;
         const QRect r = ItemRect(item);

@@ -28,7 +28,10 @@ public:
     ~CTreeCtrlEx() override;
 
     int Id() const { return m_id; }
-    TreeModel& Model() { return m_model; }
+    TreeModel& Model() { return *m_model; }
+    // Draws `model` instead of the control's own items (null: its own
+    // again). The model must outlive the control or be detached first.
+    void UseModel(TreeModel* model);
 
     // --- Item operations (see TreeModel) ---
     TreeItem InsertItem(TreeItem parent, NodeKind kind, bool select, const std::string& picture,
@@ -41,10 +44,10 @@ public:
     void SetItem(TreeItem item, const std::string* text, const uint32_t* data);
     void ToggleExpand(TreeItem item);
     int WalkChildren(TreeItem parent, const TreeModel::WalkFn& fn, bool recursive);
-    int Depth(TreeItem item) const { return m_model.Depth(item); }
-    TreeNode* FindNode(TreeItem item) { return m_model.Node(item); }
-    std::string ItemText(TreeItem item) const { return m_model.ItemText(item); }
-    TreeItem Selected() const { return m_model.Selected(); }
+    int Depth(TreeItem item) const { return m_model->Depth(item); }
+    TreeNode* FindNode(TreeItem item) { return m_model->Node(item); }
+    std::string ItemText(TreeItem item) const { return m_model->ItemText(item); }
+    TreeItem Selected() const { return m_model->Selected(); }
     void SelectItem(TreeItem item);
 
     // --- Settings ---
@@ -60,7 +63,7 @@ public:
     void SetPictureSize(int width, int height);
     void SetPictureGap(int gap) { m_pictureGap = gap; viewport()->update(); }
     void SetReservePictureSpace(bool on) { m_reservePicture = on; viewport()->update(); }
-    void SetMaxDepth(int depth) { m_model.maxDepth = depth; }
+    void SetMaxDepth(int depth) { m_model->maxDepth = depth; }
     void SetMouseEnabled(bool on) { m_mouseEnabled = on; }
     void SetNotifyOnlyOnChange(bool on) { m_notifyOnChange = on; }
     void SetTooltipLength(int chars) { m_tooltipLength = chars; }
@@ -102,7 +105,8 @@ protected:
     int RowOf(TreeItem item) const;
     void SetHover(TreeItem item);
 
-    TreeModel m_model;
+    TreeModel m_ownModel;
+    TreeModel* m_model = &m_ownModel;
     int m_id;
     QWidget* m_owner = nullptr;
     QImage m_background;

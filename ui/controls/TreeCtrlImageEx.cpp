@@ -6,14 +6,14 @@ namespace vorla {
 
 TreeItem CTreeCtrlImageEx::InsertPictureItem(TreeItem parent, const std::string& picture,
                                              const std::string& secondPicture, uint32_t data) {
-    const TreeItem item = m_model.InsertItem(parent, NodeKind::Leaf, false, picture, std::string(), data);
-    if (TreeNode* node = m_model.Node(item)) node->secondPicture = secondPicture;
+    const TreeItem item = m_model->InsertItem(parent, NodeKind::Leaf, false, picture, std::string(), data);
+    if (TreeNode* node = m_model->Node(item)) node->secondPicture = secondPicture;
     return item;
 }
 
 TreeItem CTreeCtrlImageEx::SelectByData(uint32_t data) {
     TreeItem found = kTreeNone;
-    m_model.WalkChildren(
+    m_model->WalkChildren(
         kTreeRoot,
         [&](TreeItem item, TreeNode& node, const std::string&) {
             if (node.data != data) return 0;
@@ -26,7 +26,7 @@ TreeItem CTreeCtrlImageEx::SelectByData(uint32_t data) {
 }
 
 void CTreeCtrlImageEx::DrawItem(QPainter& p, TreeItem item, const TreeNode& node, int, const QRect& row) {
-    const bool selected = item == m_model.Selected();
+    const bool selected = item == m_model->Selected();
     const bool hovered = m_hoverHighlight && item == m_hover;
     QImage picture = Picture(node.picture);
     if ((selected || hovered) && !node.secondPicture.empty()) {
@@ -45,7 +45,7 @@ void CTreeCtrlImageEx::DrawItem(QPainter& p, TreeItem item, const TreeNode& node
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.drawImage(target, picture);
     }
-    const QString text = QString::fromStdString(m_model.ItemText(item));
+    const QString text = QString::fromStdString(m_model->ItemText(item));
     if (!text.isEmpty()) {
         const QRect r = m_textRect.isNull() ? row : m_textRect.translated(row.topLeft());
         p.setPen(selected ? m_textSelected : m_text);

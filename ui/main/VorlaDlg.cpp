@@ -160,9 +160,7 @@ void CVorlaDlg::OnInitDialog() {
     });
     if (!watching) LogPrint("Device notices unavailable");
 
-    // 12. The macro library.
-    m_library = std::make_unique<MacroLibrary>(DataFolder(), LibraryOptions{c.MacroDir != 0, c.MacroHasMsKey});
-    m_library->SetOwner(Hwnd());
+    // 12. The macro library (the macro page has filled its tree already).
     m_library->LoadMacroList();
 
     // 13. The profiles and the tray icon.
@@ -309,7 +307,11 @@ void CVorlaDlg::BuildPages() {
                                                                 [this] { OnNavigate(kPageMacros); });
     m_keyDlg->SetDevice(&m_driver);
     m_keyDlg->SetAssignmentDialogs(m_assignmentDialogs.get());
-    m_macroDlg = new CMacroDlg(this, m_background, area);
+    const AppConfig& c = Config();
+    m_library = std::make_unique<MacroLibrary>(DataFolder(), LibraryOptions{c.MacroDir != 0, c.MacroHasMsKey});
+    m_library->SetOwner(Hwnd());
+    m_macroDlg = new CMacroDlg(this, m_background, area, *m_library);
+    m_macroDlg->SetKeyPage(m_keyDlg);
     m_advDlg = new CAdvDlg(this, m_background, area);
     const Rect& link = Config().rcSupprotBtn;
     m_supportDlg = new CSupportDlg(this, area, ToQRect(link));
@@ -376,12 +378,22 @@ void CVorlaDlg::mouseReleaseEvent(QMouseEvent* e) {
 }
 
 bool CVorlaDlg::eventFilter(QObject* watched, QEvent* e) {
-    // Enter, Escape, Space and F1 never reach the window or its controls.
-    if ((e->type() == QEvent::KeyPress || e->type() == QEvent::KeyRelease || e->type() == QEvent::ShortcutOverride) &&
-        watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this &&
-        IsSwallowedKey(static_cast<QKeyEvent*>(e)->key())) {
-        e->accept();
-        return true;
+    const QEvent::Type type = e->type();
+    if ((type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) &&
+        watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        // While the recorder runs, every key anywhere in the window is recorded
+        // and goes no further (no control, shortcut or parent sees it).
+        if (m_macroDlg && m_macroDlg->Recording()) {
+            if (type != QEvent::ShortcutOverride) m_macroDlg->RecordKey(*key);
+            e->accept();
+            return true;
+        }
+        // Enter, Escape, Space and F1 never reach the window or its controls.
+        if (IsSwallowedKey(key->key())) {
+            e->accept();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, e);
 }
@@ -397,10 +409,7 @@ void CVorlaDlg::closeEvent(QCloseEvent* e) {
 
 void CVorlaDlg::OnNavigate(int page) {
     DestroyMenuEx();
-    if (m_macroDlg && m_macroDlg->Recording()) {
-        Dialogs().Message(Hwnd(), Text("tc_macro_msg17"));
-        return;
-    }
+    if (RefusedWhileRecording()) return;
     for (CPngBtn* b : m_navi)
         if (b) b->SetChecked(false);
     for (int i = 1; i <= 4; ++i)
@@ -410,12 +419,15 @@ void CVorlaDlg::OnNavigate(int page) {
     m_currentPage = page;
 }
 
+bool CVorlaDlg::RefusedWhileRecording() {
+    if (!m_macroDlg || !m_macroDlg->Recording()) return false;
+    Dialogs().Message(Hwnd(), Text("tc_macro_msg17"));
+    return true;
+}
+
 void CVorlaDlg::OnCloseButton() {
     DestroyMenuEx();
-    if (m_macroDlg && m_macroDlg->Recording()) {
-        Dialogs().Message(Hwnd(), Text("tc_macro_msg17"));
-        return;
-    }
+    if (RefusedWhileRecording()) return;
     g_bRestore = false;
     const int tray = Config().TrayIcon;
     if (tray == 1 || tray == 3) hide();
@@ -502,7 +514,7 @@ void CVorlaDlg::ShowTrayMenu() {
 
 LRESULT CVorlaDlg::OnCommand(WPARAM wParam, LPARAM) {
     if (wParam == ID_TRAY_SHOW) ShowMainWindow();
-    else if (wParam == ID_TRAY_EXIT) Exit();
+    else if (wParam == ID_TRAY_EXIT && !RefusedWhileRecording()) Exit();
     return 0;
 }
 

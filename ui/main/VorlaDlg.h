@@ -138,6 +138,9 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // While the macro recorder runs, says so (tc_macro_msg17) and returns
+    // true: the window's commands wait until recording stops.
+    bool RefusedWhileRecording();
     bool BuildControls();
     void BuildPages();
     void LoadWindowIcon();

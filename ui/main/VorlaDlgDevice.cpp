@@ -133,10 +133,7 @@ void CVorlaDlg::OnApply() {
     }
     if (m_keyDlg) m_keyDlg->PageToProfile();
     if (m_advDlg) m_advDlg->GetUI();
-    if (m_macroDlg && m_macroDlg->Recording()) {
-        Dialogs().Message(Hwnd(), Text("tc_macro_msg17"));
-        return;
-    }
+    if (RefusedWhileRecording()) return;
 
     // The write runs on its own thread while the progress dialog is up; the
     // dialog cannot be closed before the write ends, and this waits for the

@@ -82,6 +82,10 @@ void CVorlaDlg::BuildProfileList() {
 
 void CVorlaDlg::OnSelectProfile(int index) {
     DestroyMenuEx();
+    if (RefusedWhileRecording()) {
+        RefreshProfileButtons(); // the pressed button stays the current one
+        return;
+    }
     SelectProfile(index);
 }
 
@@ -121,6 +125,7 @@ void CVorlaDlg::SaveState() {
 
 void CVorlaDlg::OnRestore() {
     DestroyMenuEx();
+    if (RefusedWhileRecording()) return;
     if (!Dialogs().Question(Hwnd(), Text("tc_msg5"))) return;
     ProfileFile* profile = m_list.current;
     if (!profile) return;
@@ -144,6 +149,7 @@ void CVorlaDlg::OnRestore() {
 // The profile menu, export, import, rename
 
 void CVorlaDlg::OpenProfileMenu() {
+    if (RefusedWhileRecording()) return;
     std::vector<MenuExItem> items;
     items.push_back(MenuExItem{kMenuTopLevel, kProfileMenuExport, Text("tc_msg32")});
     items.push_back(MenuExItem{kMenuTopLevel, kProfileMenuImport, Text("tc_msg33")});
@@ -170,10 +176,12 @@ LRESULT CVorlaDlg::OnMenuCommand(WPARAM wParam, LPARAM) {
 }
 
 void CVorlaDlg::OnExportProfile() {
+    if (RefusedWhileRecording()) return;
     if (m_list.current) ExportProfileWithDialog(Hwnd(), *m_list.current);
 }
 
 void CVorlaDlg::OnImportProfile() {
+    if (RefusedWhileRecording()) return;
     if (!m_list.current || !m_library) return;
     if (!ImportProfileWithDialog(Hwnd(), *m_list.current, *m_library)) return;
     // Kept in memory only: the next apply or rename saves it.
@@ -182,6 +190,7 @@ void CVorlaDlg::OnImportProfile() {
 }
 
 void CVorlaDlg::OnRenameProfile() {
+    if (RefusedWhileRecording()) return;
     if (!m_list.current) return;
     std::string name;
     if (!Dialogs().Input(Hwnd(), Text("tc_msg2"), name)) return;
