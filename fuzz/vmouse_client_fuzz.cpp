@@ -32,6 +32,8 @@ public:
         const char* dir = ::mkdtemp(tmpl);
         if (!dir) std::abort();
         const std::string root = dir;
+        static std::string* made = new std::string(root); // removed when the process ends
+        std::atexit([] { std::system(("rm -rf '" + *made + "'").c_str()); });
         m_path = root + "/vmouse.sock";
         // No hidraw device is seen: only the virtual mouse is listed.
         ::mkdir((root + "/sys").c_str(), 0700);

@@ -32,6 +32,8 @@ public:
         const char* dir = ::mkdtemp(tmpl);
         if (!dir) std::abort();
         m_dir = dir;
+        static std::string* made = new std::string(m_dir); // removed when the process ends
+        std::atexit([] { std::system(("rm -rf '" + *made + "'").c_str()); });
         m_path = m_dir + "/vmouse.sock";
         Start();
     }
