@@ -20,6 +20,12 @@ struct Globals {
     uint32_t reportId = 0;
 };
 
+// The longest report a HID device can carry (the kernel's HID_MAX_BUFFER_SIZE),
+// report id byte included. A descriptor declaring a longer one is broken: its
+// lengths would not even fit the numbers the device filter compares.
+constexpr uint64_t kMaxReportBytes = 16384;
+constexpr uint64_t kMaxReportBits = (kMaxReportBytes - 1) * 8;
+
 // Bits per (kind, report id) inside one top-level collection.
 struct Sizes {
     std::map<uint32_t, uint64_t> bits[3]; // input, output, feature
@@ -121,7 +127,14 @@ ParsedDescriptor ParseReportDescriptor(const uint8_t* data, size_t size) {
             case kFeature:
                 if (depth > 0) {
                     const int kind = tag == kInput ? 0 : tag == kOutput ? 1 : 2;
-                    sizes.bits[kind][g.reportId] += uint64_t(g.reportSize) * g.reportCount;
+                    uint64_t& bits = sizes.bits[kind][g.reportId];
+                    const uint64_t add = uint64_t(g.reportSize) * g.reportCount; // < 2^64
+                    if (add > kMaxReportBits - bits) {
+                        out.error = "report " + std::to_string(g.reportId) + " is longer than " +
+                                    std::to_string(kMaxReportBytes) + " bytes";
+                        return out;
+                    }
+                    bits += add;
                 }
                 break;
             default: break;

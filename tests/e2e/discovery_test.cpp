@@ -4,6 +4,7 @@
 #include "tests/support/FakeHidraw.h"
 
 #include <cerrno>
+#include <mutex>
 
 using namespace vorla;
 using testsupport::DeviceLinkTest;
@@ -187,8 +188,19 @@ TEST_F(DeviceLinkTest, MissingLibraryOrExports) {
 }
 
 namespace {
+// The listener thread logs too: the sink is called from more than one thread.
+std::mutex g_logMutex;
 std::vector<std::string> g_log;
-void CollectLog(const std::string& text) { g_log.push_back(text); }
+void CollectLog(const std::string& text) {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    g_log.push_back(text);
+}
+std::vector<std::string> TakeLog() {
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    std::vector<std::string> out;
+    out.swap(g_log);
+    return out;
+}
 } // namespace
 
 // A hidraw node of the mouse that the user may not open: no mouse is found,
@@ -226,7 +238,7 @@ TEST_F(DeviceLinkTest, NodeOfTheMouseTheUserMayNotOpen) {
             sysfs.AddNode("hidraw5", false);
         }
         Start("Debug=1\n" + c.opt);
-        g_log.clear();
+        TakeLog();
         int found = -9;
         {
             testsupport::AsOrdinaryUser user;
@@ -239,7 +251,7 @@ TEST_F(DeviceLinkTest, NodeOfTheMouseTheUserMayNotOpen) {
         EXPECT_EQ(denied.node, c.named ? sysfs.NodePath("hidraw4") : std::string()) << c.what;
         const std::string line = "FindDev: no access to " + sysfs.NodePath("hidraw4") + " (Permission denied)";
         bool logged = false;
-        for (const std::string& l : g_log) logged = logged || l.find(line) != std::string::npos;
+        for (const std::string& l : TakeLog()) logged = logged || l.find(line) != std::string::npos;
         EXPECT_EQ(logged, c.named) << c.what;
         driver.reset();
     }

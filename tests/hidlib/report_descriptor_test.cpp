@@ -190,12 +190,28 @@ TEST(ReportDescriptor, BrokenDescriptorsAreRefused) {
         {"pop without push", {0xB4}},
         {"report id 0", {0x85, 0x00}},
         {"truncated long item", {0xFE, 0x05}},
+        // Report Size 0xFFFFFFFF x Report Count 0x7FFF: a length no int holds.
+        {"report longer than any HID report",
+         {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x77, 0xFF, 0xFF, 0xFF, 0xFF, 0x96, 0xFF, 0x7F, 0xB1, 0x02, 0xC0}},
+        // Two input fields of 16000 bytes each: alone each would fit.
+        {"fields adding up past the longest report",
+         {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08, 0x96, 0x80, 0x3E, 0x81, 0x02, 0x81, 0x02, 0xC0}},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseReportDescriptor(c.bytes.data(), c.bytes.size());
         EXPECT_FALSE(parsed.ok) << c.name;
         EXPECT_FALSE(parsed.error.empty()) << c.name;
     }
+}
+
+TEST(ReportDescriptor, TheLongestReportStillParses) {
+    // 16383 data bytes + the id byte: the longest report a HID device carries.
+    const std::vector<uint8_t> bytes = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08,
+                                        0x96, 0xFF, 0x3F, 0xB1, 0x02, 0xC0};
+    const auto parsed = ParseReportDescriptor(bytes.data(), bytes.size());
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    ASSERT_EQ(parsed.collections.size(), 1u);
+    EXPECT_EQ(parsed.collections[0].featureLength, 16384);
 }
 
 TEST(ReportDescriptor, EmptyDescriptorHasNoCollections) {

@@ -48,9 +48,9 @@ TEST(EventList, StoreCleansUpFirst) {
         r.Events[5] = {0x99, 1, 1}; // stale entries are cleared
         list.Store(r);
         for (size_t i = 0; i < c.stored.size(); ++i) {
-            EXPECT_EQ(r.Events[i].wKey, c.stored[i].wKey) << c.name << " " << i;
-            EXPECT_EQ(r.Events[i].wDown, c.stored[i].wDown) << c.name << " " << i;
-            EXPECT_EQ(r.Events[i].dwDelay, c.stored[i].dwDelay) << c.name << " " << i;
+            EXPECT_EQ(uint16_t(r.Events[i].wKey), uint16_t(c.stored[i].wKey)) << c.name << " " << i;
+            EXPECT_EQ(uint16_t(r.Events[i].wDown), uint16_t(c.stored[i].wDown)) << c.name << " " << i;
+            EXPECT_EQ(uint32_t(r.Events[i].dwDelay), uint32_t(c.stored[i].dwDelay)) << c.name << " " << i;
         }
         EXPECT_EQ(r.Events[c.stored.size()].wKey, 0) << c.name;
         EXPECT_EQ(r.Events[5].wKey, c.stored.size() > 5 ? c.stored[5].wKey : 0) << c.name;

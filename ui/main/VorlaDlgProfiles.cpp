@@ -43,6 +43,10 @@ void CVorlaDlg::BuildProfileList() {
     // 1, 2. Loaded profiles, or five new ones when there are none; never
     // more than five. An unreadable pro.dct is moved aside first, so the
     // next save cannot destroy it, and the user is told once.
+    // The pages let go of the current profile first: it goes with the old
+    // list, and a box below may repaint them before the new one is chosen.
+    m_list.current = nullptr;
+    RefreshPages();
     m_list.Clear();
     const StoredProfiles stored = vorla::BuildProfileList(m_list, DataFolder(), true);
     const int loaded = stored.loaded;
