@@ -1,18 +1,40 @@
 #include "ui/WindowShape.h"
 
 #include <QBitmap>
-#include <QPainter>
 
 #include <cstdlib>
+#include <utility>
 
 namespace vorla {
 
-QImage OverKeyColour(const QImage& picture, const QColor& key) {
-    QImage out(picture.size(), QImage::Format_RGB32);
-    out.fill(key);
-    QPainter p(&out);
-    p.drawImage(QPoint(0, 0), picture);
-    return out;
+namespace {
+// x * a / 255, rounded as the raster painter's source-over does it.
+inline uint ByteMul(uint x, uint a) {
+    const uint t = x * a;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+} // namespace
+
+QImage OverKeyColour(QImage picture, const QColor& key) {
+    if (picture.isNull()) return QImage();
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
+        picture = std::move(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const uint kr = uint(key.red()), kg = uint(key.green()), kb = uint(key.blue());
+    for (int y = 0; y < picture.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = line[x];
+            const uint a = qAlpha(c);
+            if (a == 255) continue;
+            // Premultiplied source over the opaque key colour.
+            const uint rest = 255 - a;
+            line[x] = qRgb(int(qRed(c) + ByteMul(kr, rest)), int(qGreen(c) + ByteMul(kg, rest)),
+                           int(qBlue(c) + ByteMul(kb, rest)));
+        }
+    }
+    // Every alpha is 255 now: the same pixels read as the opaque format.
+    picture.reinterpretAsFormat(QImage::Format_RGB32);
+    return picture;
 }
 
 QRegion ShapeRegion(const QImage& picture, const std::optional<QColor>& key, int tolerance) {
