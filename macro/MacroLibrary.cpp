@@ -135,7 +135,9 @@ bool MacroLibrary::ScanFolder(const std::string& folder, bool recurse, const Sca
         MacroRecord record{};
         if (!(ctx.reuseRecords && TakeScanned(path, record))) {
             int error = 0;
-            if (ReadMacroFile(path, m_options.msKeyMask, record, error) != MacroFileResult::Ok) continue;
+            std::error_code ec;
+            const bool listedAsFile = entry.is_regular_file(ec);
+            if (ReadMacroFile(path, m_options.msKeyMask, record, error, listedAsFile) != MacroFileResult::Ok) continue;
             if (ctx.keepRecords) m_scanned.emplace(path, record);
         }
         if (ctx.newIds) {
@@ -159,6 +161,8 @@ void MacroLibrary::LoadMacroList() {
 }
 
 void MacroLibrary::FillTree() {
+    // A control showing the tree redraws once, when it is filled.
+    TreeModel::ChangeBatch batch(m_tree);
     m_tree.DeleteAll();
     m_scanned.clear();
     ScanContext ctx;
