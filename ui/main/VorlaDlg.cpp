@@ -117,8 +117,7 @@ void CVorlaDlg::OnInitDialog() {
     // builds the popup and the controls; the other pages read theirs when
     // they are first shown.
     SkinImageBatch pictures;
-    pictures.Prefetch({SkinPath(kMainPicture), SkinPath(CKeyDlg::kPicture), SkinPath("mouse_nr.png"),
-                       SkinPath("mouse_dn.png")});
+    pictures.Prefetch({SkinPath(kMainPicture), SkinPath(CKeyDlg::kPicture), SkinPath("mouse_nr.png")});
     // The font system starts up with the first font resolved: that work
     // is done here, while the window's picture is being decoded.
     UiFont();
