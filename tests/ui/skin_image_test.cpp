@@ -225,6 +225,43 @@ private slots:
         QCOMPARE(ShapeRegion(in).contains(QPoint(0, 0)), true);
     }
 
+    // A round shape with a hole and key-coloured spots: the same region as
+    // one put together pixel by pixel, in no more rectangles.
+    void shapeIsTheRegionOfItsPixels() {
+        const QColor key(1, 1, 1);
+        QImage picture(41, 33, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(90, 60, 30));
+            p.drawEllipse(QRect(2, 1, 37, 30));
+            p.setBrush(key);
+            p.drawRect(QRect(15, 10, 6, 8)); // a hole in the key colour
+        }
+        picture.setPixelColor(20, 3, key);
+        picture.setPixelColor(21, 3, key);
+        picture.setPixel(30, 25, qRgba(0, 0, 0, 0));
+        QRegion expected;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                const bool nearKey = std::abs(c.red() - 1) <= 10 && std::abs(c.green() - 1) <= 10 &&
+                                     std::abs(c.blue() - 1) <= 10;
+                if (c.alpha() != 0 && !nearKey) expected += QRect(x, y, 1, 1);
+            }
+        const QRegion shape = ShapeRegion(picture, key, 10);
+        QVERIFY(shape.xored(expected).isEmpty());
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) QCOMPARE(shape.contains(QPoint(x, y)), expected.contains(QPoint(x, y)));
+        QVERIFY(shape.rectCount() <= expected.rectCount());
+        QVERIFY(ShapeRegion(QImage(5, 5, QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32), std::nullopt)
+                    .contains(QPoint(4, 4)));
+        QImage clear(5, 5, QImage::Format_ARGB32);
+        clear.fill(Qt::transparent);
+        QVERIFY(ShapeRegion(clear).isEmpty());
+    }
+
 private:
     static QRect RectLTRBForTest(int l, int t, int r, int b) { return QRect(l, t, r - l, b - t); }
 };
