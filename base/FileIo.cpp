@@ -11,8 +11,9 @@
 
 namespace vorla {
 
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, int& error) {
-    error = ReadRegularFile(path, out, maxBytes);
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, int& error,
+                   bool listedAsFile) {
+    error = ReadRegularFile(path, out, maxBytes, listedAsFile);
     return error == 0;
 }
 

@@ -15,8 +15,10 @@ constexpr int kErrorFileTooLarge = -2;   // larger than the reader takes
 // Reads at most `maxBytes` from the start of the file. Only regular files
 // are read, and opening never blocks (a FIFO or a device is refused at once).
 // Returns false (with the reason in `error`) when the file cannot be opened
-// or read.
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, int& error);
+// or read. `listedAsFile`: a folder listing has just given it as a regular
+// file (one look at it less).
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, int& error,
+                   bool listedAsFile = false);
 
 // The reason of a failed read or write as a user reads it: the system's text
 // ("No such file or directory", "Is a directory") or "not a regular file".

@@ -22,7 +22,9 @@ constexpr int kAnyMouseAction = -1;
 // Reads and checks a .mck file. Bytes after the 834th are never looked at.
 // The record read always has Macro_Buffer_ID 0: a buffer number is only
 // meaningful during one device write.
-MacroFileResult ReadMacroFile(const std::string& path, int msKeyMask, MacroRecord& out, int& error);
+// `listedAsFile`: a folder listing has just given it as a regular file.
+MacroFileResult ReadMacroFile(const std::string& path, int msKeyMask, MacroRecord& out, int& error,
+                              bool listedAsFile = false);
 
 // The message for a failed read, as the user sees it.
 std::string MacroFileMessage(MacroFileResult result, int error);

@@ -132,18 +132,23 @@ bool MacroLibrary::ScanFolder(const std::string& folder, bool recurse, const Sca
             continue;
         }
         const std::string path = entry.path().string();
-        MacroRecord record{};
-        if (!(ctx.reuseRecords && TakeScanned(path, record))) {
+        std::unique_ptr<MacroRecord> record = ctx.reuseRecords ? TakeScanned(path) : nullptr;
+        if (!record) {
+            record = std::make_unique<MacroRecord>();
             int error = 0;
-            if (ReadMacroFile(path, m_options.msKeyMask, record, error) != MacroFileResult::Ok) continue;
-            if (ctx.keepRecords) m_scanned.emplace(path, record);
+            std::error_code ec;
+            const bool listedAsFile = entry.is_regular_file(ec);
+            if (ReadMacroFile(path, m_options.msKeyMask, *record, error, listedAsFile) != MacroFileResult::Ok) continue;
         }
         if (ctx.newIds) {
-            record.dwID = MakeNewMacroId();
-            record.dwDirty |= kMacroDirtyRepeat;
+            record->dwID = MakeNewMacroId();
+            record->dwDirty |= kMacroDirtyRepeat;
         }
-        if (ctx.addToList) MacroList().Add(record);
-        if (ctx.tree) ctx.tree->InsertItem(ctx.parent, NodeKind::Leaf, false, "", FileTitle(name), record.dwID);
+        const uint32_t id = record->dwID;
+        // Each record is held once: by the list, or until the list takes it.
+        if (ctx.addToList) MacroList().Add(std::move(record));
+        else if (ctx.keepRecords) m_scanned.emplace(path, std::move(record));
+        if (ctx.tree) ctx.tree->InsertItem(ctx.parent, NodeKind::Leaf, false, "", FileTitle(name), id);
     }
     return true;
 }
@@ -159,6 +164,8 @@ void MacroLibrary::LoadMacroList() {
 }
 
 void MacroLibrary::FillTree() {
+    // A control showing the tree redraws once, when it is filled.
+    TreeModel::ChangeBatch batch(m_tree);
     m_tree.DeleteAll();
     m_scanned.clear();
     ScanContext ctx;
@@ -168,13 +175,12 @@ void MacroLibrary::FillTree() {
     ScanFolder(m_root, true, ctx);
 }
 
-bool MacroLibrary::TakeScanned(const std::string& path, MacroRecord& record) {
+std::unique_ptr<MacroRecord> MacroLibrary::TakeScanned(const std::string& path) {
     const auto it = m_scanned.find(path);
-    if (it == m_scanned.end()) return false;
-    record = it->second;
-    // Let go of it at once: the list's own copy takes its place.
+    if (it == m_scanned.end()) return nullptr;
+    std::unique_ptr<MacroRecord> record = std::move(it->second);
     m_scanned.erase(it);
-    return true;
+    return record;
 }
 
 std::string MacroLibrary::FolderPath(TreeItem folder) const {

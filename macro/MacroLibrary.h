@@ -9,6 +9,7 @@
 #include "platform/Message.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -144,12 +145,13 @@ private:
     bool CopyTree(const std::string& source, const std::string& target, FolderVisits& visits);
     bool RemoveFolder(const std::string& folder, int& error);
 
-    bool TakeScanned(const std::string& path, MacroRecord& record);
+    std::unique_ptr<MacroRecord> TakeScanned(const std::string& path);
 
     std::string m_root;
     LibraryOptions m_options;
     TreeModel m_tree;
-    std::unordered_map<std::string, MacroRecord> m_scanned; // by path: read by FillTree for LoadMacroList
+    // By path: read by FillTree for LoadMacroList, which takes them over.
+    std::unordered_map<std::string, std::unique_ptr<MacroRecord>> m_scanned;
     bool m_listLoaded = false;
     MacroPageHooks m_noHooks;
     MacroPageHooks* m_hooks = &m_noHooks;

@@ -29,8 +29,10 @@ MacroRecord NewMacroRecord(const std::string& name) {
     return r;
 }
 
-MacroRecord* MacroListType::Add(const MacroRecord& record) {
-    m_records.push_back(std::make_unique<MacroRecord>(record));
+MacroRecord* MacroListType::Add(const MacroRecord& record) { return Add(std::make_unique<MacroRecord>(record)); }
+
+MacroRecord* MacroListType::Add(std::unique_ptr<MacroRecord> record) {
+    m_records.push_back(std::move(record));
     return m_records.back().get();
 }
 

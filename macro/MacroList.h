@@ -29,6 +29,8 @@ class MacroListType {
 public:
     // Stores a copy and returns it.
     MacroRecord* Add(const MacroRecord& record);
+    // Stores this one (not null) and returns it.
+    MacroRecord* Add(std::unique_ptr<MacroRecord> record);
     MacroRecord* FindById(uint32_t id);
     const MacroRecord* FindById(uint32_t id) const;
     void RemoveById(uint32_t id);

@@ -83,6 +83,24 @@ public:
     // Called after every change, so a control can redraw.
     std::function<void()> onChanged;
 
+    // While one lives, changes are announced once, when the outermost ends
+    // (and only when there were any).
+    class ChangeBatch {
+    public:
+        explicit ChangeBatch(TreeModel& model) : m_model(model) { ++m_model.m_batchDepth; }
+        ~ChangeBatch() {
+            if (--m_model.m_batchDepth == 0 && m_model.m_changedInBatch) {
+                m_model.m_changedInBatch = false;
+                m_model.Changed();
+            }
+        }
+        ChangeBatch(const ChangeBatch&) = delete;
+        ChangeBatch& operator=(const ChangeBatch&) = delete;
+
+    private:
+        TreeModel& m_model;
+    };
+
 private:
     struct Entry {
         TreeNode node;
@@ -94,7 +112,8 @@ private:
                      uint32_t data, uint32_t nodeKind, int textOffset, bool ownsPicture);
     void Collect(TreeItem item, std::vector<TreeNode>& out);
     void Changed() {
-        if (onChanged) onChanged();
+        if (m_batchDepth > 0) m_changedInBatch = true;
+        else if (onChanged) onChanged();
     }
     std::vector<TreeItem>& ChildList(TreeItem parent);
 
@@ -102,6 +121,8 @@ private:
     std::vector<TreeItem> m_rootChildren;
     TreeItem m_selected = kTreeNone;
     TreeItem m_nextId = 1;
+    int m_batchDepth = 0;
+    bool m_changedInBatch = false;
 };
 
 } // namespace vorla

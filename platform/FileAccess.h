@@ -15,8 +15,11 @@ namespace vorla {
 // (links are followed). Returns 0, or why it could not: a system error code
 // (ENOENT, EACCES, EISDIR for a folder, ...) or kErrorNotRegularFile for a
 // FIFO, socket or device (the codes are in base/FileIo.h). `out` holds the
-// bytes read, and is empty on failure.
-int ReadRegularFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes);
+// bytes read, and is empty on failure. `listedAsFile`: a folder listing has
+// just given `path` as a regular file, so the look before opening (which
+// keeps a device from being opened at all) is left out; the opened file is
+// still checked.
+int ReadRegularFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, bool listedAsFile = false);
 
 // Whether `path` itself (a final link is not followed) exists.
 bool PathEntryExists(const std::string& path);

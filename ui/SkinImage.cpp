@@ -60,7 +60,10 @@ struct Prefetcher {
                 }
                 QImage image = Decode(file);
                 std::lock_guard<std::mutex> lock(mutex);
-                done.insert(file, std::move(image));
+                // Moved in, not copied: a copy left here could still share
+                // the pixels when the taker writes to them, which would
+                // copy the whole picture.
+                done.emplace(file, std::move(image));
                 ready.notify_all();
             }
         });
@@ -129,6 +132,11 @@ QImage BackgroundPiece(const QImage& background, const QRect& rect) {
     QPainter p(&piece);
     p.drawImage(QPoint(0, 0), background, rect);
     return piece;
+}
+
+void SkinBackground::Piece(const QRect& rect, QObject* receiver, const PieceSource::Deliver& deliver) const {
+    if (m_source) m_source->WhenPiece(rect, receiver, deliver);
+    else if (m_picture) deliver(BackgroundPiece(*m_picture, rect));
 }
 
 QImage PageBackground(const QImage& own, const QImage& mainBackground, const QRect& pageArea) {

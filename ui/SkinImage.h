@@ -6,6 +6,8 @@
 #include <QRect>
 #include <QRegion>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,41 @@ private:
 // The part of `background` under `rect` (its own size; outside parts stay
 // transparent). Null when there is no background.
 QImage BackgroundPiece(const QImage& background, const QRect& rect);
+
+// Something whose picture may be read later than its controls are made: a
+// page built hidden reads its picture only when it is first shown (or
+// otherwise needs it), and hands each control its piece then, before the
+// control is first drawn.
+class PieceSource {
+public:
+    using Deliver = std::function<void(const QImage& piece)>;
+    // Calls `deliver` with the piece under `rect` (as BackgroundPiece cuts
+    // it), now when the picture is at hand, else once it is read; never
+    // after `receiver` is gone.
+    virtual void WhenPiece(const QRect& rect, QObject* receiver, Deliver deliver) const = 0;
+
+protected:
+    ~PieceSource() = default;
+};
+
+// Where a control's background piece comes from: nothing, a picture at hand
+// (the piece is cut at once) or a PieceSource.
+class SkinBackground {
+public:
+    SkinBackground() = default;
+    SkinBackground(std::nullptr_t) {}
+    SkinBackground(const QImage* picture) : m_picture(picture) {}
+    SkinBackground(const PieceSource* source) : m_source(source) {}
+
+    explicit operator bool() const { return m_picture || m_source; }
+    // `deliver` gets the piece under `rect`, at once or later (see
+    // PieceSource); nothing happens without a background.
+    void Piece(const QRect& rect, QObject* receiver, const PieceSource::Deliver& deliver) const;
+
+private:
+    const QImage* m_picture = nullptr;
+    const PieceSource* m_source = nullptr;
+};
 
 // A page's background: its own picture, or, when that has zero width, the
 // part of the main window's background under the page area.

@@ -1,18 +1,40 @@
 #include "ui/WindowShape.h"
 
-#include <QBitmap>
-#include <QPainter>
 
 #include <cstdlib>
+#include <vector>
+#include <utility>
 
 namespace vorla {
 
-QImage OverKeyColour(const QImage& picture, const QColor& key) {
-    QImage out(picture.size(), QImage::Format_RGB32);
-    out.fill(key);
-    QPainter p(&out);
-    p.drawImage(QPoint(0, 0), picture);
-    return out;
+namespace {
+// x * a / 255, rounded as the raster painter's source-over does it.
+inline uint ByteMul(uint x, uint a) {
+    const uint t = x * a;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+} // namespace
+
+QImage OverKeyColour(QImage picture, const QColor& key) {
+    if (picture.isNull()) return QImage();
+    if (picture.format() != QImage::Format_ARGB32_Premultiplied)
+        picture = std::move(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const uint kr = uint(key.red()), kg = uint(key.green()), kb = uint(key.blue());
+    for (int y = 0; y < picture.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = line[x];
+            const uint a = qAlpha(c);
+            if (a == 255) continue;
+            // Premultiplied source over the opaque key colour.
+            const uint rest = 255 - a;
+            line[x] = qRgb(int(qRed(c) + ByteMul(kr, rest)), int(qGreen(c) + ByteMul(kg, rest)),
+                           int(qBlue(c) + ByteMul(kb, rest)));
+        }
+    }
+    // Every alpha is 255 now: the same pixels read as the opaque format.
+    picture.reinterpretAsFormat(QImage::Format_RGB32);
+    return picture;
 }
 
 QRegion ShapeRegion(const QImage& picture, const std::optional<QColor>& key, int tolerance) {
@@ -22,23 +44,44 @@ QRegion ShapeRegion(const QImage& picture, const std::optional<QColor>& key, int
     const QImage argb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
                             ? picture
                             : picture.convertToFormat(QImage::Format_ARGB32);
-    QImage mask(argb.size(), QImage::Format_MonoLSB);
-    mask.setColor(0, qRgb(255, 255, 255));
-    mask.setColor(1, qRgb(0, 0, 0));
-    mask.fill(0);
+    const auto inside = [&](QRgb c) {
+        if (qAlpha(c) == 0) return false;
+        return !(key && std::abs(qRed(c) - key->red()) <= tolerance &&
+                 std::abs(qGreen(c) - key->green()) <= tolerance && std::abs(qBlue(c) - key->blue()) <= tolerance);
+    };
+    // The runs of each row; rows with the same runs as the row above make
+    // that band taller. Bands of rectangles sorted by y, then x, that neither
+    // overlap nor touch sideways: the form a region takes as it is.
+    std::vector<QRect> rects;
+    std::vector<std::pair<int, int>> runs, bandRuns;
+    size_t bandStart = 0;
+    int bandTop = 0;
+    const auto closeBand = [&](int bottom) {
+        for (size_t i = bandStart; i < rects.size(); ++i) rects[i].setBottom(bottom);
+    };
     for (int y = 0; y < argb.height(); ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        uchar* bits = mask.scanLine(y);
-        for (int x = 0; x < argb.width(); ++x) {
-            const QRgb c = line[x];
-            if (qAlpha(c) == 0) continue;
-            if (key && std::abs(qRed(c) - key->red()) <= tolerance && std::abs(qGreen(c) - key->green()) <= tolerance &&
-                std::abs(qBlue(c) - key->blue()) <= tolerance)
+        runs.clear();
+        for (int x = 0; x < argb.width();) {
+            if (!inside(line[x])) {
+                ++x;
                 continue;
-            bits[x >> 3] |= uchar(1u << (x & 7)); // MonoLSB: bit x % 8 of byte x / 8
+            }
+            const int from = x;
+            while (x < argb.width() && inside(line[x])) ++x;
+            runs.emplace_back(from, x - 1);
         }
+        if (y > 0 && runs == bandRuns) continue; // the band grows
+        closeBand(y - 1);
+        bandStart = rects.size();
+        bandTop = y;
+        for (const auto& [from, to] : runs) rects.push_back(QRect(QPoint(from, bandTop), QPoint(to, bandTop)));
+        bandRuns = runs;
     }
-    return QRegion(QBitmap::fromImage(mask));
+    closeBand(argb.height() - 1);
+    QRegion region;
+    region.setRects(rects.data(), int(rects.size()));
+    return region;
 }
 
 } // namespace vorla

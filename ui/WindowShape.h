@@ -13,8 +13,9 @@
 
 namespace vorla {
 
-// `picture` drawn over a fill of `key` (the picture's size).
-QImage OverKeyColour(const QImage& picture, const QColor& key);
+// `picture` drawn over a fill of `key` (the picture's size, opaque). Works in
+// the picture's own pixels when nothing else shares them.
+QImage OverKeyColour(QImage picture, const QColor& key);
 
 // The one shape builder: the pixels of `picture` that are not fully
 // transparent and, when `key` is given, not within `tolerance` of it.

@@ -16,14 +16,16 @@ int KindError(mode_t mode) { return S_ISDIR(mode) ? EISDIR : kErrorNotRegularFil
 
 } // namespace
 
-int ReadRegularFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes) {
+int ReadRegularFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, bool listedAsFile) {
     out.clear();
     if (path.empty()) return ENOENT;
     // Looked at before opening, so that opening a device has no side effect;
     // looked at again on the open descriptor, in case the path changed.
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return errno;
-    if (!S_ISREG(st.st_mode)) return KindError(st.st_mode);
+    if (!listedAsFile) {
+        if (::stat(path.c_str(), &st) != 0) return errno;
+        if (!S_ISREG(st.st_mode)) return KindError(st.st_mode);
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return errno;
     if (::fstat(fd, &st) != 0) {

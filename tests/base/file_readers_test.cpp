@@ -47,6 +47,14 @@ const Reader kReaders[] = {
          ReadFileBytes(path, bytes, 1 << 20, error);
          return error;
      }},
+    // A folder listing gave it as a file (it changed since): the opened file
+    // is still checked.
+    {"ReadFileBytes, listed as a file", true, [](const std::string& path) {
+         std::vector<uint8_t> bytes;
+         int error = 0;
+         ReadFileBytes(path, bytes, 1 << 20, error, true);
+         return error;
+     }},
     {"cfg.ini", true, [](const std::string& path) {
          IniFile ini;
          int error = 0;
@@ -61,6 +69,11 @@ const Reader kReaders[] = {
          MacroRecord r{};
          int error = 0;
          return ReadMacroFile(path, 0, r, error) == MacroFileResult::OpenFailed ? error : 0;
+     }},
+    {"macro file, listed as a file", true, [](const std::string& path) {
+         MacroRecord r{};
+         int error = 0;
+         return ReadMacroFile(path, 0, r, error, true) == MacroFileResult::OpenFailed ? error : 0;
      }},
 };
 

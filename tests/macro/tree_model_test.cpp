@@ -79,3 +79,26 @@ TEST(TreeModel, VisibleItemsFollowExpansion) {
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[1].second, 1);
 }
+
+// A control redraws after each change, and once after a batch of them (a
+// library of thousands of macros filled at start-up); nested batches count
+// as one, and a batch without changes announces nothing.
+TEST(TreeModel, ChangesInABatchAreAnnouncedOnce) {
+    TreeModel t;
+    int announced = 0;
+    t.onChanged = [&] { ++announced; };
+    const TreeItem f = t.InsertItem(kTreeRoot, NodeKind::Folder, false, "", "f", 0);
+    EXPECT_EQ(announced, 1);
+    {
+        TreeModel::ChangeBatch outer(t);
+        {
+            TreeModel::ChangeBatch inner(t);
+            for (int i = 0; i < 100; ++i) t.InsertItem(f, NodeKind::Leaf, false, "", "m", uint32_t(i));
+        }
+        t.DeleteAll();
+        EXPECT_EQ(announced, 1);
+    }
+    EXPECT_EQ(announced, 2);
+    { TreeModel::ChangeBatch quiet(t); }
+    EXPECT_EQ(announced, 2);
+}

@@ -1,12 +1,15 @@
 // Skin pictures: the page-background rule, pieces of a background, names
 // found whatever their case, decoding once while a window is built, the
-// pages' pictures, and the shape of a picture.
+// pages' pictures and the pieces they hand out, a picture over the key
+// colour, and the shape of a picture.
 #include "ui/SkinImage.h"
+#include "ui/controls/PngBtn.h"
 #include "ui/WindowShape.h"
 #include "ui/main/SkinnedPage.h"
 
 #include "TestSkin.h"
 
+#include <QPainter>
 #include <QtTest>
 
 #include <vector>
@@ -115,6 +118,80 @@ private slots:
         QCOMPARE(PixelOf(bare, 0, 0), QColor(Qt::white));
     }
 
+    // A page built hidden reads its picture when it is first shown, and every
+    // control made before that gets its piece of that picture then, before it
+    // is drawn; a control gone by then is skipped. Once read, pieces are cut
+    // at once.
+    void hiddenPageHandsOutPiecesWhenFirstShown() {
+        TestSkin skin;
+        skin.Add("page_nr.png", QSize(90, 50), QColor(10, 20, 30));
+        skin.Add("btn_nr.png", QSize(20, 10), Qt::transparent);
+        QWidget window;
+        window.resize(200, 100);
+        QImage main(200, 100, QImage::Format_ARGB32);
+        main.fill(Qt::white);
+        SkinnedPage page(&window, "page_nr.png", &main, QRect(5, 5, 90, 50));
+        CPngBtn* button = NewPngButtonFromPaths(&page, skin.Path("btn_nr.png"), skin.Path("btn_nr.png"),
+                                                skin.Path("btn_nr.png"), QPoint(30, 20), page.Pieces());
+        QVERIFY(button);
+        std::vector<QColor> delivered;
+        page.WhenPiece(QRect(0, 0, 4, 4), &page, [&](const QImage& piece) { delivered.push_back(piece.pixelColor(0, 0)); });
+        auto* gone = new QObject;
+        page.WhenPiece(QRect(0, 0, 4, 4), gone, [&](const QImage&) { QFAIL("delivered to a control that is gone"); });
+        delete gone;
+        QVERIFY(delivered.empty());
+        // Changed on disk after the controls were made: the page shows what
+        // is there when it is shown, and so do the controls.
+        skin.Add("page_nr.png", QSize(90, 50), QColor(200, 100, 50));
+        page.show();
+        QCOMPARE(delivered, std::vector<QColor>{QColor(200, 100, 50)});
+        QCOMPARE(PixelOf(*button, 5, 5), QColor(200, 100, 50));
+        page.WhenPiece(QRect(0, 0, 4, 4), &page, [&](const QImage& piece) { delivered.push_back(piece.pixelColor(0, 0)); });
+        QCOMPARE(delivered.size(), size_t(2));
+    }
+
+    // A picture drawn over the key colour: the same pixels the painter gives,
+    // for every alpha, from straight and premultiplied pictures. The picture's
+    // own pixels are used when nothing else shares them; a shared picture is
+    // left as it was.
+    void overKeyColourMatchesThePainter_data() {
+        QTest::addColumn<int>("format");
+        QTest::newRow("ARGB32") << int(QImage::Format_ARGB32);
+        QTest::newRow("ARGB32 premultiplied") << int(QImage::Format_ARGB32_Premultiplied);
+        QTest::newRow("RGB32") << int(QImage::Format_RGB32);
+    }
+    void overKeyColourMatchesThePainter() {
+        QFETCH(int, format);
+        const QColor key(1, 1, 1);
+        QImage straight(256, 4, QImage::Format_ARGB32);
+        for (int a = 0; a < 256; ++a) {
+            straight.setPixel(a, 0, qRgba(255, 128, 0, a));
+            straight.setPixel(a, 1, qRgba(7, 200, 99, a));
+            straight.setPixel(a, 2, qRgba(a, 255 - a, a / 2, a));
+            straight.setPixel(a, 3, qRgba(0, 0, 0, a));
+        }
+        const QImage picture = straight.convertToFormat(QImage::Format(format));
+        QImage expected(picture.size(), QImage::Format_RGB32);
+        expected.fill(key);
+        {
+            QPainter p(&expected);
+            p.drawImage(QPoint(0, 0), picture);
+        }
+        const QImage shared = picture;
+        const QImage out = OverKeyColour(picture, key);
+        QCOMPARE(out.format(), QImage::Format_RGB32);
+        QCOMPARE(out, expected);
+        QCOMPARE(shared, picture);
+        QCOMPARE(shared.pixel(0, 3), picture.pixel(0, 3));
+
+        QImage own = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied).copy(); // not shared
+        const uchar* bits = own.constBits();
+        const QImage inPlace = OverKeyColour(std::move(own), key);
+        QCOMPARE(inPlace.constBits(), bits);
+        QCOMPARE(inPlace, expected);
+        QVERIFY(OverKeyColour(QImage(), key).isNull());
+    }
+
     // The shape: pixels that are not transparent and, with a key colour,
     // farther from it than the tolerance. Widths that are no multiple of
     // eight, and every pixel format the windows hand in.
@@ -146,6 +223,43 @@ private slots:
         QVERIFY(shape.contains(QPoint(8, 1)));
         // Without a key only transparency counts.
         QCOMPARE(ShapeRegion(in).contains(QPoint(0, 0)), true);
+    }
+
+    // A round shape with a hole and key-coloured spots: the same region as
+    // one put together pixel by pixel, in no more rectangles.
+    void shapeIsTheRegionOfItsPixels() {
+        const QColor key(1, 1, 1);
+        QImage picture(41, 33, QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        {
+            QPainter p(&picture);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(90, 60, 30));
+            p.drawEllipse(QRect(2, 1, 37, 30));
+            p.setBrush(key);
+            p.drawRect(QRect(15, 10, 6, 8)); // a hole in the key colour
+        }
+        picture.setPixelColor(20, 3, key);
+        picture.setPixelColor(21, 3, key);
+        picture.setPixel(30, 25, qRgba(0, 0, 0, 0));
+        QRegion expected;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QColor c = picture.pixelColor(x, y);
+                const bool nearKey = std::abs(c.red() - 1) <= 10 && std::abs(c.green() - 1) <= 10 &&
+                                     std::abs(c.blue() - 1) <= 10;
+                if (c.alpha() != 0 && !nearKey) expected += QRect(x, y, 1, 1);
+            }
+        const QRegion shape = ShapeRegion(picture, key, 10);
+        QVERIFY(shape.xored(expected).isEmpty());
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) QCOMPARE(shape.contains(QPoint(x, y)), expected.contains(QPoint(x, y)));
+        QVERIFY(shape.rectCount() <= expected.rectCount());
+        QVERIFY(ShapeRegion(QImage(5, 5, QImage::Format_RGB32).convertToFormat(QImage::Format_ARGB32), std::nullopt)
+                    .contains(QPoint(4, 4)));
+        QImage clear(5, 5, QImage::Format_ARGB32);
+        clear.fill(Qt::transparent);
+        QVERIFY(ShapeRegion(clear).isEmpty());
     }
 
 private:

@@ -217,47 +217,51 @@ CPngBtn* Make(QWidget* parent, const Pictures& p, const QPoint& pos, const QStri
     return b;
 }
 
+void SetPiece(CPngBtn* b, const SkinBackground& background, const QRect& rect) {
+    background.Piece(rect, b, [b](const QImage& piece) { b->SetBackground(piece); });
+}
+
 } // namespace
 
 CPngBtn* NewSmallPngButton(NaviFolder, QWidget* parent, const std::string& nr, const std::string& ov,
-                           const std::string& dn, const QRect& rect, const QImage* background, const QString& text) {
+                           const std::string& dn, const QRect& rect, const SkinBackground& background, const QString& text) {
     Pictures p;
     if (!LoadThree("NewSmallPngButton", NaviSkinPath(nr), NaviSkinPath(ov), NaviSkinPath(dn), p)) return nullptr;
     CPngBtn* b = Make(parent, p, rect.topLeft(), text);
     b->SetType(CPngBtn::Toggle);
-    if (background) b->SetBackground(BackgroundPiece(*background, rect));
+    SetPiece(b, background, rect);
     return b;
 }
 
 CPngBtn* NewSmallPngButton(QWidget* parent, const std::string& nr, const std::string& ov, const std::string& dn,
-                           const QRect& rect, const QImage* background, const QRect* source, const QString& text) {
+                           const QRect& rect, const SkinBackground& background, const QRect* source, const QString& text) {
     Pictures p;
     if (!LoadThree("NewSmallPngButton", SkinPath(nr), SkinPath(ov), SkinPath(dn), p)) return nullptr;
     Cut(p, source);
     CPngBtn* b = Make(parent, p, rect.topLeft(), text);
-    if (background) b->SetBackground(BackgroundPiece(*background, rect));
+    SetPiece(b, background, rect);
     return b;
 }
 
 CPngBtn* NewSmallPngButton3(QWidget* parent, const std::string& nr, const std::string& ov, const std::string& dn,
-                            const QPoint& pos, const QImage* background, const QPoint* bgPoint, const QRect* source,
+                            const QPoint& pos, const SkinBackground& background, const QPoint* bgPoint, const QRect* source,
                             CPngBtn::Type type, const QString& text) {
     Pictures p;
     if (!LoadThree("NewSmallPngButton3", SkinPath(nr), SkinPath(ov), SkinPath(dn), p)) return nullptr;
     Cut(p, source);
     CPngBtn* b = Make(parent, p, pos, text);
     b->SetType(type);
-    if (background) b->SetBackground(BackgroundPiece(*background, QRect(bgPoint ? *bgPoint : pos, p.nr.size())));
+    SetPiece(b, background, QRect(bgPoint ? *bgPoint : pos, p.nr.size()));
     return b;
 }
 
 CPngBtn* NewPngButtonFromPaths(QWidget* parent, const std::string& nrPath, const std::string& ovPath,
-                               const std::string& dnPath, const QPoint& pos, const QImage* background) {
+                               const std::string& dnPath, const QPoint& pos, const SkinBackground& background) {
     Pictures p;
     if (!LoadThree(nullptr, nrPath, ovPath, dnPath, p)) return nullptr;
     CPngBtn* b = Make(parent, p, pos, QString());
     b->SetType(CPngBtn::Toggle);
-    if (background) b->SetBackground(BackgroundPiece(*background, QRect(pos, p.nr.size())));
+    SetPiece(b, background, QRect(pos, p.nr.size()));
     return b;
 }
 

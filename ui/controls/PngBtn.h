@@ -3,6 +3,8 @@
 // follows the mouse for a hover look and reports clicks through clicked().
 #pragma once
 
+#include "ui/SkinImage.h"
+
 #include <QAbstractButton>
 #include <QImage>
 
@@ -103,24 +105,24 @@ struct NaviFolder {}; // selects the page-button form (pictures from skins/navi/
 // Page-button form: pictures from skins/navi/, always a toggle. `rect` places
 // the button at its top-left; its full extent sizes the background piece.
 CPngBtn* NewSmallPngButton(NaviFolder, QWidget* parent, const std::string& nr, const std::string& ov,
-                           const std::string& dn, const QRect& rect, const QImage* background,
+                           const std::string& dn, const QRect& rect, const SkinBackground& background,
                            const QString& text = QString());
 
 // Pictures from skins/; `source` (optional) cuts the pictures first.
 CPngBtn* NewSmallPngButton(QWidget* parent, const std::string& nr, const std::string& ov, const std::string& dn,
-                           const QRect& rect, const QImage* background, const QRect* source = nullptr,
+                           const QRect& rect, const SkinBackground& background, const QRect* source = nullptr,
                            const QString& text = QString());
 
 // Pictures from skins/, placed at `pos`; the background piece of the
 // button's own size is taken at `bgPoint` (at `pos` when null).
 CPngBtn* NewSmallPngButton3(QWidget* parent, const std::string& nr, const std::string& ov, const std::string& dn,
-                            const QPoint& pos, const QImage* background, const QPoint* bgPoint = nullptr,
+                            const QPoint& pos, const SkinBackground& background, const QPoint* bgPoint = nullptr,
                             const QRect* source = nullptr, CPngBtn::Type type = CPngBtn::PushButton,
                             const QString& text = QString());
 
 // Three full paths; always a toggle, no text, no tooltip. A missing picture
 // shows nothing and makes no button.
 CPngBtn* NewPngButtonFromPaths(QWidget* parent, const std::string& nrPath, const std::string& ovPath,
-                               const std::string& dnPath, const QPoint& pos, const QImage* background = nullptr);
+                               const std::string& dnPath, const QPoint& pos, const SkinBackground& background = SkinBackground());
 
 } // namespace vorla

@@ -94,7 +94,7 @@ void CPngHSliderBarEx::ThumbReleased(int step, int number) {
     (number == 1 ? m_thumb2 : m_thumb1)->SetStep(step, true);
 }
 
-CPngHSliderBarEx* NewSmallPngHSliderBarEx(QWidget* parent, const QRect& rect, int id, const QImage* pageBackground,
+CPngHSliderBarEx* NewSmallPngHSliderBarEx(QWidget* parent, const QRect& rect, int id, const SkinBackground& pageBackground,
                                           int barY, int thumbY, const std::string& thumb1Name,
                                           const std::string& thumb2Name) {
     const std::string trackPath = SkinPath("dpi-bar.png");
@@ -110,9 +110,9 @@ CPngHSliderBarEx* NewSmallPngHSliderBarEx(QWidget* parent, const QRect& rect, in
         Dialogs().SystemBox("Create slider failed", kWarrningCaption);
         return nullptr;
     }
-    const QImage piece = pageBackground ? BackgroundPiece(*pageBackground, rect) : QImage();
-    auto* bar = new CPngHSliderBarEx(parent, rect, id, piece, track, fill, barY, thumb1, thumb2,
+    auto* bar = new CPngHSliderBarEx(parent, rect, id, QImage(), track, fill, barY, thumb1, thumb2,
                                      thumbY != 0 ? thumbY : -1);
+    pageBackground.Piece(rect, bar, [bar](const QImage& piece) { bar->SetBackground(piece); });
     bar->show();
     return bar;
 }

@@ -10,6 +10,8 @@
 // other one to its step, so both post a position-set message.
 #pragma once
 
+#include "ui/SkinImage.h"
+
 #include "ui/controls/PngSliderBase.h"
 
 #include <string>
@@ -78,7 +80,7 @@ private:
 // (optional), thumbs `thumb1Name` and `thumb2Name`. A missing track shows
 // "NewSmallPngHSliderBarEx Error. file %s not exist" ("Warrning"); missing
 // thumbs "Create slider failed". Null then.
-CPngHSliderBarEx* NewSmallPngHSliderBarEx(QWidget* parent, const QRect& rect, int id, const QImage* pageBackground,
+CPngHSliderBarEx* NewSmallPngHSliderBarEx(QWidget* parent, const QRect& rect, int id, const SkinBackground& pageBackground,
                                           int barY, int thumbY, const std::string& thumb1Name = "slider1.png",
                                           const std::string& thumb2Name = "slider2.png");
 

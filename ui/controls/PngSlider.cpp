@@ -44,7 +44,7 @@ void CPngSliderBar::ThumbMove(int value) {
 }
 
 CPngSliderBar* NewSmallPngSliderBar(QWidget* parent, const QPoint& topLeft, int steps, int id,
-                                    const QImage* pageBackground, int barY, int thumbY, const std::string& thumbName,
+                                    const SkinBackground& pageBackground, int barY, int thumbY, const std::string& thumbName,
                                     int width) {
     const std::string trackPath = SkinPath("bar2.png");
     const QImage track = LoadSkinImage(trackPath);
@@ -60,10 +60,10 @@ CPngSliderBar* NewSmallPngSliderBar(QWidget* parent, const QPoint& topLeft, int 
     }
     const int height = std::max(thumb.height() + thumbY, track.height() + barY);
     const QRect rect(topLeft, QSize(width, height));
-    const QImage piece = pageBackground ? BackgroundPiece(*pageBackground, rect) : QImage();
-    auto* bar = new CPngSliderBar(parent, rect, id, piece, track, fill, barY, thumb, thumbY);
+    auto* bar = new CPngSliderBar(parent, rect, id, QImage(), track, fill, barY, thumb, thumbY);
     bar->Thumb()->SetRange(1, steps);
     bar->Thumb()->SetStep(1, false);
+    pageBackground.Piece(rect, bar, [bar](const QImage& piece) { bar->SetBackground(piece); });
     bar->show();
     return bar;
 }

@@ -6,6 +6,8 @@
 //                     thumb is dragged, when the value changed.
 #pragma once
 
+#include "ui/SkinImage.h"
+
 #include "ui/controls/PngSliderBase.h"
 
 #include <string>
@@ -64,7 +66,7 @@ private:
 // A missing track shows "NewSmallPngSliderBar Error. file %s not exist"
 // ("Warrning"); a missing thumb "Create slider failed". Null then.
 CPngSliderBar* NewSmallPngSliderBar(QWidget* parent, const QPoint& topLeft, int steps, int id,
-                                    const QImage* pageBackground, int barY = 3, int thumbY = 0,
+                                    const SkinBackground& pageBackground, int barY = 3, int thumbY = 0,
                                     const std::string& thumbName = "slider.png", int width = 269);
 
 } // namespace vorla

@@ -110,13 +110,18 @@ void SliderThumbBase::mouseReleaseEvent(QMouseEvent* e) {
 
 SliderBarBase::SliderBarBase(QWidget* parent, const QRect& rect, const QImage& background, const QImage& track,
                              const QImage& fill, int trackOffset)
-    : QWidget(parent), m_fill(fill), m_trackOffset(trackOffset) {
+    : QWidget(parent), m_fill(fill), m_track(track), m_trackOffset(trackOffset) {
     setGeometry(rect);
-    m_composed = QImage(rect.size(), QImage::Format_ARGB32_Premultiplied);
+    SetBackground(background);
+}
+
+void SliderBarBase::SetBackground(const QImage& background) {
+    m_composed = QImage(size(), QImage::Format_ARGB32_Premultiplied);
     m_composed.fill(Qt::transparent);
     QPainter p(&m_composed);
     if (!background.isNull()) p.drawImage(QPoint(0, 0), background);
-    p.drawImage(QPoint(0, trackOffset), track);
+    p.drawImage(QPoint(0, m_trackOffset), m_track);
+    update();
 }
 
 void SliderBarBase::SetTicks(const QImage& tick, int offset) {

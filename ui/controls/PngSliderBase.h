@@ -89,6 +89,9 @@ public:
     SliderBarBase(QWidget* parent, const QRect& rect, const QImage& background, const QImage& track, const QImage& fill,
                   int trackOffset);
 
+    // The page background piece under the bar, given later.
+    void SetBackground(const QImage& background);
+
     void SetDisabledClicks(bool disabled) { m_clicksDisabled = disabled; }
     bool ClicksDisabled() const { return m_clicksDisabled; }
     // Tick picture drawn centred on every scale position, `offset` pixels from the top.
@@ -113,6 +116,7 @@ protected:
 
     QImage m_composed; // background piece with the track drawn over it
     QImage m_fill;
+    QImage m_track;
     QImage m_tick;
     int m_trackOffset;
     int m_tickOffset = 0;

@@ -12,7 +12,7 @@
 
 namespace vorla {
 
-CTreeCtrlEx::CTreeCtrlEx(QWidget* parent, int id, const QImage* background, const std::string& openPicture,
+CTreeCtrlEx::CTreeCtrlEx(QWidget* parent, int id, const SkinBackground& background, const std::string& openPicture,
                          const std::string& closedPicture, const QRect& rect)
     : QAbstractScrollArea(parent), m_id(id) {
     setGeometry(rect);
@@ -29,7 +29,7 @@ CTreeCtrlEx::CTreeCtrlEx(QWidget* parent, int id, const QImage* background, cons
         "QScrollBar::handle:vertical:hover{background:#009dc0}"
         "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0}"
         "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none}");
-    if (background) m_background = BackgroundPiece(*background, rect);
+    background.Piece(rect, this, [this](const QImage& piece) { SetBackgroundPicture(piece); });
     m_openPicture = LoadSkinImage(openPicture);
     m_closedPicture = LoadSkinImage(closedPicture);
     UseModel(nullptr);

@@ -10,6 +10,7 @@
 
 #include "macro/TreeModel.h"
 #include "platform/Message.h"
+#include "ui/SkinImage.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -23,7 +24,7 @@ public:
     // `background`: the picture the control's background is cut from (the
     // part under `rect`); `openPicture` / `closedPicture`: files of the
     // folder button of an open and a closed folder.
-    CTreeCtrlEx(QWidget* parent, int id, const QImage* background, const std::string& openPicture,
+    CTreeCtrlEx(QWidget* parent, int id, const SkinBackground& background, const std::string& openPicture,
                 const std::string& closedPicture, const QRect& rect);
     ~CTreeCtrlEx() override;
 

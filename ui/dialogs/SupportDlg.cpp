@@ -15,10 +15,10 @@ CSupportDlg::CSupportDlg(QWidget* parent, const QRect& area, const QRect& link)
     : SkinnedPage(parent, kPicture, nullptr, area, Fit::OwnSize) {
     // The link's pictures are the page's own picture under it, so only its
     // text shows.
-    const QImage piece = BackgroundPiece(Background(), link);
     m_link = new CPngBtn(this);
-    m_link->SetPictures(piece, piece, piece);
     m_link->setGeometry(link);
+    CPngBtn* b = m_link;
+    WhenPiece(link, b, [b](const QImage& piece) { b->SetPictures(piece, piece, piece); });
     const UiTheme& t = Theme();
     if (Text("tc_web").empty()) m_link->SetTextColors(t.btnTxtNr, t.btnTxtNr, t.btnTxtNr);
     else m_link->SetTextColors(t.btnTxtNr, t.btnTxtOv, t.btnTxtDn);

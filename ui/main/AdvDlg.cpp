@@ -96,7 +96,7 @@ QRect CAdvDlg::RowRect(int row) const {
 
 void CAdvDlg::BuildDpiRows() {
     const AppConfig& c = Config();
-    const QImage* bg = &Background();
+    const SkinBackground bg = Pieces();
     for (int i = 0; i < kDpiLevelCount; ++i) {
         Row& row = m_rows[i];
         const QRect r = RowRect(i);
@@ -318,7 +318,7 @@ void CAdvDlg::OnXyClicked() {
 
 void CAdvDlg::BuildLighting() {
     const AppConfig& c = Config();
-    const QImage* bg = &Background();
+    const SkinBackground bg = Pieces();
     const int w = c.RadioW;
     const int sp = c.LedSp;
     int top = c.ptLedCheck.y;

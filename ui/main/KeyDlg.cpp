@@ -99,7 +99,7 @@ CPngSliderBar* CKeyDlg::Bar(int id) const {
 
 CPngSliderBar* CKeyDlg::NewBar(int number, int id, int steps) {
     const Point& p = Config().ptKeyBar[number - 1];
-    CPngSliderBar* bar = NewSmallPngSliderBar(this, QPoint(p.x, p.y), std::max(steps, 1), id, &Background());
+    CPngSliderBar* bar = NewSmallPngSliderBar(this, QPoint(p.x, p.y), std::max(steps, 1), id, Pieces());
     if (bar) bar->SetOwner(this);
     return bar;
 }
@@ -112,7 +112,7 @@ void CKeyDlg::SetBarValues(CPngSliderBar* bar, const std::vector<int>& values) {
 
 void CKeyDlg::Build() {
     const AppConfig& c = Config();
-    const QImage* bg = &Background();
+    const SkinBackground bg = Pieces();
     for (int i = 0; i < kKeyCount; ++i) {
         CPngBtn* b = NewSmallPngButton3(this, "button_nr.png", "button_ov.png", "button_dn.png", QPoint(0, 0), nullptr);
         m_keys[size_t(i)] = b;
@@ -194,7 +194,7 @@ void CKeyDlg::ApplySensorLayout() {
         if (!b) continue;
         const QRect r = LabelRect(i);
         b->setGeometry(r.isEmpty() ? QRect(r.topLeft(), b->size()) : r);
-        b->SetBackground(BackgroundPiece(Background(), b->geometry()));
+        WhenPiece(b->geometry(), b, [b](const QImage& piece) { b->SetBackground(piece); });
         b->setVisible(i < buttons);
     }
     PlaceModeSelectors();
@@ -218,7 +218,7 @@ void CKeyDlg::PlaceModeSelectors() {
         CPngBtn* r = m_modes[size_t(m)];
         if (!r) continue;
         r->move(at);
-        r->SetBackground(BackgroundPiece(Background(), r->geometry()));
+        WhenPiece(r->geometry(), r, [r](const QImage& piece) { r->SetBackground(piece); });
         r->setVisible(modes >= 2 && m < modes);
         at.setX(r->geometry().right() + 1 + (modes == 2 ? 90 : 67));
     }

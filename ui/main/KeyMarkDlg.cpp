@@ -15,11 +15,18 @@ CKeyMarkDlg::CKeyMarkDlg(QWidget* page, const QPoint& position) : QWidget(page) 
         hide();
         return;
     }
-    const QImage lit = LoadSkinImage(SkinPath("mouse_dn.png"));
-    if (!lit.isNull()) m_lit = lit.size() == m_normal.size() ? lit : lit.scaled(m_normal.size());
     setGeometry(QRect(position, m_normal.size()));
     PlaceMarks();
     show();
+}
+
+bool CKeyMarkDlg::CanLight() const {
+    if (!m_litRead && !m_normal.isNull()) {
+        m_litRead = true;
+        const QImage lit = LoadSkinImage(SkinPath("mouse_dn.png"));
+        if (!lit.isNull()) m_lit = lit.size() == m_normal.size() ? lit : lit.scaled(m_normal.size());
+    }
+    return !m_lit.isNull();
 }
 
 void CKeyMarkDlg::PlaceMarks() {

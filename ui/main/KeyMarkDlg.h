@@ -22,8 +22,9 @@ public:
     CKeyMarkDlg(QWidget* page, const QPoint& position);
 
     bool Ready() const { return !m_normal.isNull(); }
-    // Whether "mouse_dn.png" loaded, so marks can be lit.
-    bool CanLight() const { return !m_lit.isNull(); }
+    // Whether "mouse_dn.png" loads, so marks can be lit. It is read when a
+    // mark is first lit (or asked about), not while the window starts.
+    bool CanLight() const;
 
     // Places the marks for the current sensor: mark i shows when its
     // rectangle is not empty and i is below the sensor's button count.
@@ -40,7 +41,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    QImage m_normal, m_lit; // "mouse_nr.png", "mouse_dn.png"
+    QImage m_normal;         // "mouse_nr.png"
+    mutable QImage m_lit;    // "mouse_dn.png", once read
+    mutable bool m_litRead = false;
     std::array<QRect, kMarkCount> m_marks{};
     int m_litMark = -1;
 };

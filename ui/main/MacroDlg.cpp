@@ -90,7 +90,7 @@ void CMacroDlg::Widen(CPngBtn* b, const std::array<const char*, 3>& pictures, in
     b->SetPictures(p[0], p[1], p[2]);
     b->SetDisabledPicture(p[0]);
     b->resize(p[0].size());
-    b->SetBackground(BackgroundPiece(Background(), b->geometry()));
+    WhenPiece(b->geometry(), b, [b](const QImage& piece) { b->SetBackground(piece); });
 }
 
 CMacroDlg::CMacroDlg(QWidget* parent, const QImage& mainBackground, const QRect& area, MacroLibrary& library)
@@ -114,7 +114,7 @@ CTreeCtrlEx* CMacroDlg::NewTree(int id, const Rect& rect) {
     const AppConfig& c = Config();
     const UiTheme& t = Theme();
     const bool seeThrough = c.ListTrans == 1;
-    auto* tree = new CTreeCtrlEx(this, id, seeThrough ? &Background() : nullptr, SkinPath("open.png"),
+    auto* tree = new CTreeCtrlEx(this, id, seeThrough ? SkinBackground(Pieces()) : SkinBackground(), SkinPath("open.png"),
                                  SkinPath("close.png"), ToQRect(rect));
     if (!seeThrough) tree->SetBackgroundColor(qRgba(t.listBackground.red(), t.listBackground.green(),
                                                     t.listBackground.blue(), 0xFF));
@@ -128,7 +128,7 @@ CTreeCtrlEx* CMacroDlg::NewTree(int id, const Rect& rect) {
 
 void CMacroDlg::Build() {
     const AppConfig& c = Config();
-    const QImage* bg = &Background();
+    const SkinBackground bg = Pieces();
     const bool tips = c.BtnTips != 0;
 
     m_macroTree = NewTree(kMacroTreeId, c.rcMacroList);
@@ -213,7 +213,7 @@ void CMacroDlg::BuildOperationButtons() {
         const Rect& tree = trees[op / 2];
         const int l = tree.left + (op % 2) * half, t = tree.bottom + 15;
         CPngBtn* b = NewSmallPngButton(this, "macbtn_nr.png", "macbtn_ov.png", "macbtn_dn.png",
-                                       RectLTRB(l, t, l + half, t + height), &Background(), op % 2 ? &right : &left,
+                                       RectLTRB(l, t, l + half, t + height), Pieces(), op % 2 ? &right : &left,
                                        Q(Text(texts[op])));
         m_ops[size_t(op)] = b;
         if (b) connect(b, &CPngBtn::clicked, this, [this, op] { OnOperation(op); });

@@ -30,6 +30,15 @@ void SkinnedPage::LoadBackground() const {
     m_own = own.width() > 0;
     m_background = m_hasMain ? PageBackground(own, m_mainBackground, m_area) : own;
     m_loaded = true;
+    std::vector<PendingPiece> pending;
+    pending.swap(m_pending);
+    for (const PendingPiece& p : pending)
+        if (p.receiver) p.deliver(BackgroundPiece(m_background, p.rect));
+}
+
+void SkinnedPage::WhenPiece(const QRect& rect, QObject* receiver, Deliver deliver) const {
+    if (m_loaded) deliver(BackgroundPiece(m_background, rect));
+    else m_pending.push_back({rect, receiver, std::move(deliver)});
 }
 
 const QImage& SkinnedPage::Background() const {

@@ -6,15 +6,18 @@
 #pragma once
 
 #include "config/Geometry.h"
+#include "ui/SkinImage.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <string>
+#include <vector>
 
 namespace vorla {
 
-class SkinnedPage : public QWidget {
+class SkinnedPage : public QWidget, public PieceSource {
     Q_OBJECT
 public:
     enum class Fit { Stretch, OwnSize };
@@ -29,6 +32,10 @@ public:
     // here when it is next needed (painting, or a control taking a piece).
     const QImage& Background() const;
     bool OwnPicture() const { return m_own; }
+    // Controls take their pieces of the picture through this: a page built
+    // hidden reads its picture when it is first shown, not at start-up.
+    const PieceSource* Pieces() const { return this; }
+    void WhenPiece(const QRect& rect, QObject* receiver, Deliver deliver) const override;
 
     void setVisible(bool visible) override;
 
@@ -59,6 +66,12 @@ private:
     mutable bool m_loaded = false;
     mutable bool m_own = false;
     Fit m_fit;
+    struct PendingPiece {
+        QRect rect;
+        QPointer<QObject> receiver;
+        Deliver deliver;
+    };
+    mutable std::vector<PendingPiece> m_pending; // waiting for the picture to be read
 };
 
 // Enter, Escape, Space and F1 (presses and releases): keys a page or the

@@ -51,6 +51,7 @@ namespace vorla {
 namespace {
 
 constexpr QPoint kPopupPosition(50, 50);
+constexpr const char* kMainPicture = "main_nr.png";
 constexpr int kButtonGap = 10;    // between restore, apply and cancel
 constexpr int kCloseGap = 5;      // between minimise and close
 constexpr int kSmallButton = 22;  // minimise and close
@@ -111,11 +112,15 @@ void CVorlaDlg::OnInitDialog() {
     m_initialised = true;
     const AppConfig& c = Config();
     // The controls share their pictures: each file is decoded once. The
-    // large pictures the pages take pieces of are decoded on another thread
-    // meanwhile, while this one builds the window's own controls.
+    // window's picture and the large pictures of the page shown first are
+    // decoded on another thread meanwhile, while this one reads the icon and
+    // builds the popup and the controls; the other pages read theirs when
+    // they are first shown.
     SkinImageBatch pictures;
-    pictures.Prefetch({SkinPath(CKeyDlg::kPicture), SkinPath("mouse_nr.png"), SkinPath("mouse_dn.png"),
-                       SkinPath(CMacroDlg::kPicture), SkinPath(CAdvDlg::kPicture), SkinPath(CSupportDlg::kPicture)});
+    pictures.Prefetch({SkinPath(kMainPicture), SkinPath(CKeyDlg::kPicture), SkinPath("mouse_nr.png")});
+    // The font system starts up with the first font resolved: that work
+    // is done here, while the window's picture is being decoded.
+    UiFont();
 
     // 2. The welcome screen for two seconds.
     if (c.ShowWelcome != 0) {
@@ -217,9 +222,11 @@ bool CVorlaDlg::ClosingAtStart(const std::string& message, bool skinned) {
 
 void CVorlaDlg::LoadWindowIcon() {
     const QString path = Q(AppFolder()) + "appico.ico";
-    QPixmap picture;
-    if (picture.load(path)) {
-        m_icon = QIcon(path);
+    // Every size the file holds, each decoded once; none when the file is
+    // missing or cannot be read.
+    const QIcon icon(path);
+    if (!icon.availableSizes().isEmpty()) {
+        m_icon = icon;
     } else {
         LogPrint("Load Icon err=%x", unsigned(QFile::exists(path) ? EINVAL : ENOENT));
         m_icon = style()->standardIcon(QStyle::SP_ComputerIcon);
@@ -229,12 +236,12 @@ void CVorlaDlg::LoadWindowIcon() {
 
 bool CVorlaDlg::BuildControls() {
     const AppConfig& c = Config();
-    const QImage picture = LoadSkinImage(SkinPath("main_nr.png"));
+    QImage picture = LoadSkinImage(SkinPath(kMainPicture));
     if (picture.width() == 0) return false;
     if (c.ClrMask != 0) {
         // The shape: every pixel that differs from ClrMask by more than 10.
         const QColor key = FromColorRef(c.ClrMask);
-        m_background = OverKeyColour(picture, key);
+        m_background = OverKeyColour(std::move(picture), key);
         setMask(ShapeRegion(m_background, key, 10));
     } else {
         m_background = picture;
