@@ -3,6 +3,8 @@
 // then the configuration's defaults apply.
 #pragma once
 
+#include "config/Geometry.h"
+
 #include <QColor>
 #include <QRect>
 #include <QString>
@@ -21,6 +23,8 @@ inline uint32_t ToColorRef(const QColor& c) {
 inline QRect RectLTRB(int left, int top, int right, int bottom) {
     return QRect(left, top, right - left, bottom - top);
 }
+// A layout rectangle of the configuration as a QRect.
+inline QRect ToQRect(const Rect& r) { return RectLTRB(r.left, r.top, r.right, r.bottom); }
 
 struct UiTheme {
     QColor txt{0, 0, 0};                                          // Txt_clr

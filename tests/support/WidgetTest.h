@@ -1,5 +1,5 @@
 // Helpers shared by the widget tests: acting on the next modal dialog,
-// sending mouse events straight to a widget, typing into a field, choosing a
+// clicking a widget, sending mouse events straight to a widget, typing into a field, choosing a
 // row of the open skinned menu, pointing at a tree item.
 #pragma once
 
@@ -26,6 +26,12 @@ void WhenModal(std::function<void(D*)> act, bool* seen = nullptr) {
         else QVERIFY2(dlg, "the expected modal dialog is not up");
         if (dlg) act(dlg);
     });
+}
+
+// A left click in the middle of a widget (fails the test when there is none).
+inline void Click(QWidget* w) {
+    QVERIFY(w);
+    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
 }
 
 // Mouse events sent straight to a widget, in its own coordinates.

@@ -2,6 +2,7 @@
 // boxes, colours and separate X/Y values to the profile and back, and the
 // lighting sections to the two lighting groups and back.
 #include "MainWindowFixture.h"
+#include "tests/support/WidgetTest.h"
 
 #include "config/SensorCatalogue.h"
 #include "config/SensorCfg.h"
@@ -22,10 +23,7 @@ using testmain::MainWorld;
 
 namespace {
 
-void Click(QWidget* w) {
-    QVERIFY(w);
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
-}
+using testsupport::Click;
 
 int DpiAt(int position) { return int(DpiAtIndex(pSensorCfg()->dwSensorID, position)); }
 

@@ -37,10 +37,7 @@ using testsupport::WhenModal;
 
 namespace {
 
-void Click(QWidget* w) {
-    QVERIFY(w);
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
-}
+using testsupport::Click;
 
 // The ten words of mode `mode` as the virtual mouse holds them.
 std::vector<uint32_t> DeviceWords(const VirtualMouse& vm, int mode) {

@@ -37,10 +37,7 @@ using testsupport::WhenModal;
 
 namespace {
 
-void Click(QWidget* w) {
-    QVERIFY(w);
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
-}
+using testsupport::Click;
 
 // A key as X reports it: the XKB keycode (the physical key) and the keysym.
 struct PhysicalKey {

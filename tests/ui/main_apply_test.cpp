@@ -3,6 +3,7 @@
 // a failed write, not after a refusal), the missing progress pictures, one
 // write at a time, and the progress bar's arithmetic.
 #include "MainWindowFixture.h"
+#include "tests/support/WidgetTest.h"
 #include "ui/main/KeyDlg.h"
 
 #include "config/SensorCfg.h"
@@ -20,10 +21,7 @@ using testmain::MainWorld;
 
 namespace {
 
-void Click(QWidget* w) {
-    QVERIFY(w);
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
-}
+using testsupport::Click;
 
 // Watches the progress dialog while Apply runs it: when it is shown and
 // every time it paints its bar.

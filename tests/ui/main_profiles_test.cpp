@@ -2,6 +2,7 @@
 // profile menu in the caption (export, import, rename), the optional import
 // and export buttons, and hidden profile buttons.
 #include "MainWindowFixture.h"
+#include "tests/support/WidgetTest.h"
 
 #include "profile/CjgFile.h"
 #include "ui/controls/MenuEx.h"
@@ -14,10 +15,7 @@ using testmain::MainWorld;
 
 namespace {
 
-void Click(QWidget* w) {
-    QVERIFY(w);
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
-}
+using testsupport::Click;
 
 // A row of the open skinned menu, as the user clicks it.
 void ChooseMenuRow(int row) {

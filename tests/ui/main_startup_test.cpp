@@ -3,6 +3,7 @@
 // the profile list from the state files, navigation, keys that never close
 // it, closing and hiding, the window shape and the two links.
 #include "MainWindowFixture.h"
+#include "tests/support/WidgetTest.h"
 #include "tests/support/FakeHidraw.h"
 
 #include "app/TextTable.h"
@@ -42,10 +43,7 @@ public slots:
 
 namespace {
 
-void Click(QWidget* w) {
-    QVERIFY(w);
-    QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(w->width() / 2, w->height() / 2));
-}
+using testsupport::Click;
 
 // Five profiles saved by an earlier run, with the current one's id.
 void SaveProfiles(int count, int current) {

@@ -40,7 +40,6 @@ namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QRect ToQRect(const Rect& r) { return RectLTRB(r.left, r.top, r.right, r.bottom); }
 
 const QColor kMenuBackground(0x32, 0x32, 0x32);
 

@@ -57,7 +57,6 @@ constexpr int kCloseGap = 5;      // between minimise and close
 constexpr int kSmallButton = 22;  // minimise and close
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-QRect ToQRect(const Rect& r) { return RectLTRB(r.left, r.top, r.right, r.bottom); }
 bool Empty(const Rect& r) { return r.Width() <= 0 || r.Height() <= 0; }
 
 } // namespace
