@@ -5,6 +5,7 @@
 // they run out it hangs up, as a virtual mouse that ends does.
 //
 // Packet: u16 length (little-endian), the bytes.
+#include "FuzzSupport.h"
 #include "hidlib/quorvel.h"
 #include "vmouse/Protocol.h"
 
@@ -28,20 +29,16 @@ constexpr int kMaxPackets = 16;
 class ScriptedMouse {
 public:
     ScriptedMouse() {
-        char tmpl[] = "/tmp/vorla-fuzz-vclient-XXXXXX";
-        const char* dir = ::mkdtemp(tmpl);
-        if (!dir) std::abort();
-        const std::string root = dir;
-        static std::string* made = new std::string(root); // removed when the process ends
-        std::atexit([] { std::system(("rm -rf '" + *made + "'").c_str()); });
-        m_path = root + "/vmouse.sock";
+        // Below the process's scratch folder, which is removed when it ends.
+        const std::string root = fuzzsupport::FreshFolder("vclient");
+        m_path = root + "vmouse.sock";
         // No hidraw device is seen: only the virtual mouse is listed.
-        ::mkdir((root + "/sys").c_str(), 0700);
-        ::mkdir((root + "/sys/class").c_str(), 0700);
-        ::mkdir((root + "/sys/class/hidraw").c_str(), 0700);
-        ::mkdir((root + "/dev").c_str(), 0700);
-        ::setenv("QUORVEL_SYSFS", (root + "/sys").c_str(), 1);
-        ::setenv("QUORVEL_DEVFS", (root + "/dev").c_str(), 1);
+        ::mkdir((root + "sys").c_str(), 0700);
+        ::mkdir((root + "sys/class").c_str(), 0700);
+        ::mkdir((root + "sys/class/hidraw").c_str(), 0700);
+        ::mkdir((root + "dev").c_str(), 0700);
+        ::setenv("QUORVEL_SYSFS", (root + "sys").c_str(), 1);
+        ::setenv("QUORVEL_DEVFS", (root + "dev").c_str(), 1);
         ::setenv("VORLA_VMOUSE", m_path.c_str(), 1);
 
         m_listen = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);

@@ -5,6 +5,7 @@
 // power-on state.
 //
 // Packet: u8 connection (0-2), u16 length (little-endian), the bytes.
+#include "FuzzSupport.h"
 #include "vmouse/Client.h"
 #include "vmouse/Protocol.h"
 #include "vmouse/Server.h"
@@ -28,13 +29,8 @@ constexpr int kReplyWaitMs = 20;
 class InProcessMouse {
 public:
     InProcessMouse() {
-        char tmpl[] = "/tmp/vorla-fuzz-vmouse-XXXXXX";
-        const char* dir = ::mkdtemp(tmpl);
-        if (!dir) std::abort();
-        m_dir = dir;
-        static std::string* made = new std::string(m_dir); // removed when the process ends
-        std::atexit([] { std::system(("rm -rf '" + *made + "'").c_str()); });
-        m_path = m_dir + "/vmouse.sock";
+        // Below the process's scratch folder, which is removed when it ends.
+        m_path = fuzzsupport::FreshFolder("vmouse") + "vmouse.sock";
         Start();
     }
     const std::string& Path() const { return m_path; }
@@ -60,7 +56,7 @@ private:
             m_done = true;
         });
     }
-    std::string m_dir, m_path;
+    std::string m_path;
     std::unique_ptr<vmouse::Server> m_server;
     std::thread m_thread;
     std::atomic<bool> m_done{false};
