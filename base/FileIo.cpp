@@ -27,6 +27,10 @@ std::string FileErrorText(int error) {
 }
 
 WriteResult WriteFileAtomically(const std::string& path, const void* data, size_t size, int& error) {
+    return WriteFileAtomically(path, std::vector<ByteBlock>{{data, size}}, error);
+}
+
+WriteResult WriteFileAtomically(const std::string& path, const std::vector<ByteBlock>& blocks, int& error) {
     static std::atomic<unsigned> counter{0};
     error = 0;
     // The temporary file is always a new one ("x": never through a file or
@@ -42,8 +46,13 @@ WriteResult WriteFileAtomically(const std::string& path, const void* data, size_
         error = errno;
         return WriteResult::CreateFailed;
     }
-    const size_t written = size ? std::fwrite(data, 1, size, f) : 0;
-    int err = written == size ? 0 : (errno ? errno : ENOSPC);
+    int err = 0;
+    for (const ByteBlock& b : blocks) {
+        if (b.size && std::fwrite(b.data, 1, b.size, f) != b.size) {
+            err = errno ? errno : ENOSPC;
+            break;
+        }
+    }
     if (std::fflush(f) != 0 && !err) err = errno ? errno : EIO;
     if (std::fclose(f) != 0 && !err) err = errno ? errno : EIO;
     if (err) {

@@ -31,6 +31,13 @@ std::string FileErrorText(int error);
 enum class WriteResult { Ok, CreateFailed, WriteFailed };
 WriteResult WriteFileAtomically(const std::string& path, const void* data, size_t size, int& error);
 
+// The same for a file made of several blocks, written one after another.
+struct ByteBlock {
+    const void* data;
+    size_t size;
+};
+WriteResult WriteFileAtomically(const std::string& path, const std::vector<ByteBlock>& blocks, int& error);
+
 // Size of a file, or -1 when it cannot be looked at.
 long long FileSize(const std::string& path);
 

@@ -1,10 +1,11 @@
 // Start-up of the main window against a blank Qt window of the same size,
 // in one run, interleaved: time from exec to the window's first paint and
 // the process's peak resident memory, for a first start (no pro.dct, no
-// curid.dct, no DataFolder) and a returning one (both files stored), each
-// with an empty macro library and with 2000 macros in 20 folders. Every
-// start runs against a private virtual mouse (real devices take no part)
-// with its own HOME, data and runtime folders. Platforms: offscreen, and
+// curid.dct, no DataFolder, no cache of decoded skin pictures) and a
+// returning one (both files stored, the cache made by an earlier start),
+// each with an empty macro library and with 2000 macros in 20 folders.
+// Every start runs against a private virtual mouse (real devices take no
+// part) with its own HOME, data, cache and runtime folders. Platforms: offscreen, and
 // xcb on a private X server when xvfb-run is installed (the whole run is
 // then started again under xvfb-run).
 //
@@ -188,6 +189,7 @@ struct Case {
     bool first = false;   // no pro.dct / curid.dct (and, without macros, no DataFolder)
     bool macros = false;  // 2000 macros in the library
     std::string dataHome; // XDG_DATA_HOME of this case
+    std::string cacheHome; // XDG_CACHE_HOME of this case
 };
 
 struct Sample {
@@ -205,6 +207,8 @@ struct Runner {
         const std::string data = c.dataHome + "/" + Config().appdir + "/";
         if (c.first) {
             std::error_code ec;
+            // A first start finds no cache either (decoded skin pictures).
+            fs::remove_all(c.cacheHome, ec);
             if (c.macros) {
                 for (const char* f : {"pro.dct", "curid.dct"}) fs::remove(data + f, ec);
             } else {
@@ -227,6 +231,7 @@ struct Runner {
         if (pid == 0) {
             ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
             ::setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
+            ::setenv("XDG_CACHE_HOME", c.cacheHome.c_str(), 1);
             const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
             if (fd >= 0) {
                 ::dup2(fd, 1);
@@ -366,11 +371,11 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Case> cases = {
-        {"blank window", true, false, false, runner.root + "/data-blank"},
-        {"first start", false, true, false, runner.root + "/data-first"},
-        {"returning start", false, false, false, runner.root + "/data-returning"},
-        {"first, 2000 macros", false, true, true, runner.root + "/data-first-macros"},
-        {"returning, 2000 macros", false, false, true, runner.root + "/data-returning-macros"},
+        {"blank window", true, false, false, runner.root + "/data-blank", runner.root + "/cache-blank"},
+        {"first start", false, true, false, runner.root + "/data-first", runner.root + "/cache-first"},
+        {"returning start", false, false, false, runner.root + "/data-returning", runner.root + "/cache-returning"},
+        {"first, 2000 macros", false, true, true, runner.root + "/data-first-macros", runner.root + "/cache-first-macros"},
+        {"returning, 2000 macros", false, false, true, runner.root + "/data-returning-macros", runner.root + "/cache-returning-macros"},
     };
     for (const Case& c : cases) {
         ::setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
@@ -397,10 +402,12 @@ int main(int argc, char** argv) {
     // samples[platform][case]
     std::map<std::string, std::vector<std::vector<Sample>>> samples;
     for (const auto& p : platforms) samples[p].resize(cases.size());
-    // One warm-up start per platform (caches, fonts); not counted.
+    // One warm-up start per platform and case (the system's caches, fonts,
+    // and the returning cases' own cache of decoded skin pictures); not counted.
     for (const auto& p : platforms) {
         Sample s;
-        if (!runner.Run(cases[2], p, s, error) || !runner.Run(cases[0], p, s, error)) {
+        if (!runner.Run(cases[2], p, s, error) || !runner.Run(cases[4], p, s, error) ||
+            !runner.Run(cases[0], p, s, error)) {
             std::fprintf(stderr, "startup_bench: %s\n", error.c_str());
             return 1;
         }

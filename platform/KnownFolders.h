@@ -18,6 +18,10 @@ std::string DesktopFolder();
 // levels are created (mode 0700, as the XDG base directory rules ask).
 std::string LocalAppDataFolder();
 
+// The user's cache (data that can be made again): $XDG_CACHE_HOME, else
+// $HOME/.cache; created like LocalAppDataFolder.
+std::string CacheFolder();
+
 // Whether a file or folder exists at `path`.
 bool PathExists(const std::string& path);
 

@@ -1,7 +1,11 @@
 #include "ui/SkinImage.h"
 
+#include "ui/SkinCache.h"
+#include "ui/WindowShape.h"
+
 #include <QBitmap>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -29,12 +33,24 @@ QString FindIgnoringCase(const QString& path) {
     return path;
 }
 
-// The pictures decoded while a SkinImageBatch lives, by the path asked for
-// (a missing file is kept as a null image too).
+// The pictures decoded while a SkinImageBatch lives, by request (a missing
+// file is kept as a null image too).
 QHash<QString, QImage>* g_batch = nullptr;
 constexpr qsizetype kBatchedBytes = 256 * 1024;
+// Larger files are decoded from the disk as they are, never read whole.
+constexpr qint64 kCachedFileBytes = 16 * 1024 * 1024;
 
-QImage Decode(const QString& path);
+QString Variant(const SkinRequest& request) {
+    return request.overKey ? QStringLiteral("over ") + request.overKey->name(QColor::HexRgb) : QString();
+}
+
+// A request's name among the batch's and the prefetched pictures.
+QString BatchKey(const SkinRequest& request) {
+    const QString path = QString::fromStdString(request.path);
+    return request.overKey ? path + QLatin1Char('\n') + Variant(request) : path;
+}
+
+QImage Decode(const SkinRequest& request);
 
 // Pictures decoded ahead on a thread of their own: each is handed out once.
 struct Prefetcher {
@@ -45,25 +61,25 @@ struct Prefetcher {
     bool cancelled = false;
     std::thread thread;
 
-    explicit Prefetcher(const std::vector<std::string>& paths) {
-        QStringList files;
-        for (const std::string& p : paths) {
-            if (p.empty()) continue;
-            files.push_back(QString::fromStdString(p));
-            pending.insert(files.back());
+    explicit Prefetcher(const std::vector<SkinRequest>& requests) {
+        std::vector<SkinRequest> list;
+        for (const SkinRequest& r : requests) {
+            if (r.path.empty()) continue;
+            list.push_back(r);
+            pending.insert(BatchKey(r));
         }
-        thread = std::thread([this, files] {
-            for (const QString& file : files) {
+        thread = std::thread([this, list] {
+            for (const SkinRequest& r : list) {
                 {
                     std::lock_guard<std::mutex> lock(mutex);
                     if (cancelled) break;
                 }
-                QImage image = Decode(file);
+                QImage image = Decode(r);
                 std::lock_guard<std::mutex> lock(mutex);
                 // Moved in, not copied: a copy left here could still share
                 // the pixels when the taker writes to them, which would
                 // copy the whole picture.
-                done.emplace(file, std::move(image));
+                done.emplace(BatchKey(r), std::move(image));
                 ready.notify_all();
             }
         });
@@ -76,22 +92,41 @@ struct Prefetcher {
         thread.join();
     }
     // The picture when it is one of the prefetched ones (waits for it).
-    bool Take(const QString& file, QImage& out) {
+    bool Take(const QString& key, QImage& out) {
         std::unique_lock<std::mutex> lock(mutex);
-        if (!pending.contains(file)) return false;
-        ready.wait(lock, [&] { return done.contains(file); });
-        out = done.take(file);
-        pending.remove(file);
+        if (!pending.contains(key)) return false;
+        ready.wait(lock, [&] { return done.contains(key); });
+        out = done.take(key);
+        pending.remove(key);
         return true;
     }
 };
 Prefetcher* g_prefetch = nullptr;
 
-QImage Decode(const QString& path) {
-    QImage image;
-    if (!image.load(FindIgnoringCase(path))) return QImage();
+QImage Made(QImage decoded, const SkinRequest& request) {
+    if (decoded.isNull()) return QImage();
     // Converted in place: a second full-size copy would only raise the peak.
-    return std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    decoded = std::move(decoded).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return request.overKey ? OverKeyColour(std::move(decoded), *request.overKey) : decoded;
+}
+
+QImage Decode(const SkinRequest& request) {
+    const QString path = FindIgnoringCase(QString::fromStdString(request.path));
+    SkinCache* cache = SkinCache::Current();
+    QFile file(path);
+    if (!cache || !file.open(QIODevice::ReadOnly) || file.size() > kCachedFileBytes) {
+        QImage image;
+        image.load(path);
+        return Made(std::move(image), request);
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const QString variant = Variant(request);
+    if (QImage kept = cache->Find(bytes, variant); !kept.isNull()) return kept;
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    QImage image = Made(QImage::fromData(bytes, suffix.isEmpty() ? nullptr : suffix.constData()), request);
+    cache->Store(bytes, variant, image);
+    return image;
 }
 } // namespace
 
@@ -107,21 +142,21 @@ SkinImageBatch::~SkinImageBatch() {
     g_batch = nullptr;
 }
 
-void SkinImageBatch::Prefetch(const std::vector<std::string>& paths) {
+void SkinImageBatch::Prefetch(const std::vector<SkinRequest>& requests) {
     if (!m_outermost || g_prefetch) return;
-    g_prefetch = new Prefetcher(paths);
+    g_prefetch = new Prefetcher(requests);
 }
 
-QImage LoadSkinImage(const std::string& path) {
-    if (path.empty()) return QImage();
-    const QString file = QString::fromStdString(path);
-    if (!g_batch) return Decode(file);
-    if (auto it = g_batch->constFind(file); it != g_batch->constEnd()) return *it;
+QImage LoadSkinImage(const SkinRequest& request) {
+    if (request.path.empty()) return QImage();
+    if (!g_batch) return Decode(request);
+    const QString key = BatchKey(request);
+    if (auto it = g_batch->constFind(key); it != g_batch->constEnd()) return *it;
     QImage image;
-    if (!g_prefetch || !g_prefetch->Take(file, image)) image = Decode(file);
+    if (!g_prefetch || !g_prefetch->Take(key, image)) image = Decode(request);
     // Backgrounds are loaded once each; keeping them here would only hold
     // memory the window has already let go of.
-    if (image.sizeInBytes() <= kBatchedBytes) g_batch->insert(file, image);
+    if (image.sizeInBytes() <= kBatchedBytes) g_batch->insert(key, image);
     return image;
 }
 

@@ -6,14 +6,29 @@
 #include <QRect>
 #include <QRegion>
 
+#include <QColor>
+
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorla {
 
-QImage LoadSkinImage(const std::string& path);
+// A skin picture as decoded (premultiplied), or, with `overKey`, drawn over
+// an opaque fill of that colour first (OverKeyColour: opaque, the form a
+// shaped window's background takes). With a SkinCache in place, a picture
+// made before comes from the cache.
+struct SkinRequest {
+    SkinRequest(std::string path, std::optional<QColor> overKey = std::nullopt)
+        : path(std::move(path)), overKey(overKey) {}
+    std::string path;
+    std::optional<QColor> overKey;
+};
+QImage LoadSkinImage(const SkinRequest& request);
+inline QImage LoadSkinImage(const std::string& path) { return LoadSkinImage(SkinRequest(path)); }
 
 // While one of these lives (on the interface thread), LoadSkinImage decodes
 // each file once and hands out shared copies: a window's controls load the
@@ -26,11 +41,11 @@ public:
     SkinImageBatch(const SkinImageBatch&) = delete;
     SkinImageBatch& operator=(const SkinImageBatch&) = delete;
 
-    // Starts decoding `paths`, in this order, on a thread of its own while
+    // Starts decoding `requests`, in this order, on a thread of its own while
     // the caller goes on; LoadSkinImage of one of them takes it from there
     // (waiting for it when it is not ready yet). For the large pictures that
     // are certainly needed soon. Only the outermost batch prefetches.
-    void Prefetch(const std::vector<std::string>& paths);
+    void Prefetch(const std::vector<SkinRequest>& requests);
 
 private:
     bool m_outermost;

@@ -20,9 +20,10 @@ QImage OverKeyColour(QImage picture, const QColor& key) {
     if (picture.format() != QImage::Format_ARGB32_Premultiplied)
         picture = std::move(picture).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const uint kr = uint(key.red()), kg = uint(key.green()), kb = uint(key.blue());
-    for (int y = 0; y < picture.height(); ++y) {
+    const int width = picture.width(), height = picture.height();
+    for (int y = 0; y < height; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb c = line[x];
             const uint a = qAlpha(c);
             if (a == 255) continue;
@@ -44,11 +45,14 @@ QRegion ShapeRegion(const QImage& picture, const std::optional<QColor>& key, int
     const QImage argb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
                             ? picture
                             : picture.convertToFormat(QImage::Format_ARGB32);
-    const auto inside = [&](QRgb c) {
+    const bool keyed = key.has_value();
+    const int kr = keyed ? key->red() : 0, kg = keyed ? key->green() : 0, kb = keyed ? key->blue() : 0;
+    const auto inside = [=](QRgb c) {
         if (qAlpha(c) == 0) return false;
-        return !(key && std::abs(qRed(c) - key->red()) <= tolerance &&
-                 std::abs(qGreen(c) - key->green()) <= tolerance && std::abs(qBlue(c) - key->blue()) <= tolerance);
+        return !(keyed && std::abs(qRed(c) - kr) <= tolerance && std::abs(qGreen(c) - kg) <= tolerance &&
+                 std::abs(qBlue(c) - kb) <= tolerance);
     };
+    const int width = argb.width(), height = argb.height();
     // The runs of each row; rows with the same runs as the row above make
     // that band taller. Bands of rectangles sorted by y, then x, that neither
     // overlap nor touch sideways: the form a region takes as it is.
@@ -59,16 +63,16 @@ QRegion ShapeRegion(const QImage& picture, const std::optional<QColor>& key, int
     const auto closeBand = [&](int bottom) {
         for (size_t i = bandStart; i < rects.size(); ++i) rects[i].setBottom(bottom);
     };
-    for (int y = 0; y < argb.height(); ++y) {
+    for (int y = 0; y < height; ++y) {
         const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         runs.clear();
-        for (int x = 0; x < argb.width();) {
+        for (int x = 0; x < width;) {
             if (!inside(line[x])) {
                 ++x;
                 continue;
             }
             const int from = x;
-            while (x < argb.width() && inside(line[x])) ++x;
+            while (x < width && inside(line[x])) ++x;
             runs.emplace_back(from, x - 1);
         }
         if (y > 0 && runs == bandRuns) continue; // the band grows
@@ -78,7 +82,7 @@ QRegion ShapeRegion(const QImage& picture, const std::optional<QColor>& key, int
         for (const auto& [from, to] : runs) rects.push_back(QRect(QPoint(from, bandTop), QPoint(to, bandTop)));
         bandRuns = runs;
     }
-    closeBand(argb.height() - 1);
+    closeBand(height - 1);
     QRegion region;
     region.setRects(rects.data(), int(rects.size()));
     return region;

@@ -63,21 +63,28 @@ std::string DesktopFolder() {
     return Home().empty() ? std::string() : WithSlash(Home() + "/Desktop");
 }
 
-std::string LocalAppDataFolder() {
+namespace {
+// $variable when it holds an absolute path, else $HOME/fallback; missing
+// levels below the first existing one are created (mode 0700).
+std::string XdgFolder(const char* variable, const char* fallback) {
     std::string dir;
-    if (const char* d = std::getenv("XDG_DATA_HOME"); d && *d && d[0] == '/')
+    if (const char* d = std::getenv(variable); d && *d && d[0] == '/')
         dir = WithSlash(d);
     else if (!Home().empty())
-        dir = WithSlash(Home() + "/.local/share");
+        dir = WithSlash(Home() + fallback);
     else
         return {};
-    // Create missing levels below the first existing one.
     for (size_t slash = dir.find('/', 1); slash != std::string::npos; slash = dir.find('/', slash + 1)) {
         const std::string level = dir.substr(0, slash);
         if (!PathExists(level)) ::mkdir(level.c_str(), 0700);
     }
     return dir;
 }
+} // namespace
+
+std::string LocalAppDataFolder() { return XdgFolder("XDG_DATA_HOME", "/.local/share"); }
+
+std::string CacheFolder() { return XdgFolder("XDG_CACHE_HOME", "/.cache"); }
 
 bool PathExists(const std::string& path) {
     struct stat st {};

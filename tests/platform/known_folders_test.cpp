@@ -21,7 +21,7 @@ protected:
         fs::remove_all(home);
         fs::create_directories(home);
         setenv("HOME", home.c_str(), 1);
-        for (const char* v : {"XDG_DESKTOP_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) unsetenv(v);
+        for (const char* v : {"XDG_DESKTOP_DIR", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) unsetenv(v);
     }
     void TearDown() override { fs::remove_all(home); }
     std::string H(const std::string& rest) const { return home.string() + rest; }
@@ -41,16 +41,27 @@ TEST_F(KnownFoldersTest, Desktop) {
     EXPECT_EQ(DesktopFolder(), "/elsewhere/desk/");
 }
 
-TEST_F(KnownFoldersTest, LocalApplicationDataExistsOnceAskedFor) {
-    EXPECT_EQ(LocalAppDataFolder(), H("/.local/share/"));
-    EXPECT_TRUE(fs::is_directory(home / ".local" / "share"));
+// The data and cache folders follow the same rules, each with its variable.
+TEST_F(KnownFoldersTest, DataAndCacheFoldersExistOnceAskedFor) {
+    struct Case {
+        const char* variable;
+        std::string (*folder)();
+        const char* fallback;
+    };
+    for (const Case& c : {Case{"XDG_DATA_HOME", LocalAppDataFolder, "/.local/share/"},
+                          Case{"XDG_CACHE_HOME", CacheFolder, "/.cache/"}}) {
+        SCOPED_TRACE(c.variable);
+        EXPECT_EQ(c.folder(), H(c.fallback));
+        EXPECT_TRUE(fs::is_directory(H(c.fallback)));
 
-    setenv("XDG_DATA_HOME", H("/data/home").c_str(), 1);
-    EXPECT_EQ(LocalAppDataFolder(), H("/data/home/"));
-    EXPECT_TRUE(fs::is_directory(home / "data" / "home"));
+        setenv(c.variable, H("/elsewhere/home").c_str(), 1);
+        EXPECT_EQ(c.folder(), H("/elsewhere/home/"));
+        EXPECT_TRUE(fs::is_directory(home / "elsewhere" / "home"));
 
-    setenv("XDG_DATA_HOME", "relative/path", 1); // not absolute: ignored, as the rules say
-    EXPECT_EQ(LocalAppDataFolder(), H("/.local/share/"));
+        setenv(c.variable, "relative/path", 1); // not absolute: ignored, as the rules say
+        EXPECT_EQ(c.folder(), H(c.fallback));
+        unsetenv(c.variable);
+    }
 }
 
 TEST_F(KnownFoldersTest, FoldersAndPaths) {

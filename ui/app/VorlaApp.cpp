@@ -7,6 +7,7 @@
 #include "profile/StateFiles.h"
 #include "resources/SkinFolder.h"
 #include "ui/InterfaceFont.h"
+#include "ui/SkinCache.h"
 #include "ui/SkinGallery.h"
 #include "ui/UiTheme.h"
 #include "ui/main/VorlaDlg.h"
@@ -106,6 +107,8 @@ int CVorlaApp::RunWindow(const QString& screenshot) {
         connect(this, &QGuiApplication::commitDataRequest, this,
                 [](QSessionManager&) { SaveMacroSnapshot(DataFolder()); });
         m_mainWindowReached = true;
+        // Skin pictures decoded once are mapped from the user's cache later.
+        SkinCache skinCache(SkinCache::DefaultFolder());
         CVorlaDlg window;
         if (!screenshot.isEmpty())
             QTimer::singleShot(kScreenshotDelayMs, &window, [&window, screenshot] { TakeScreenshot(window, screenshot); });

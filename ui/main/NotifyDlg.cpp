@@ -40,10 +40,9 @@ CNotifyDlg::CNotifyDlg(QWidget* mainWindow)
 }
 
 void CNotifyDlg::Create(const QPoint& position) {
-    const QImage picture = LoadSkinImage(SkinPath("notify.png"));
+    m_picture = LoadSkinImage(SkinRequest{SkinPath("notify.png"), QColor(kKeyColour)});
     m_position = position;
-    if (picture.width() > 0) {
-        m_picture = OverKeyColour(picture, QColor(kKeyColour));
+    if (m_picture.width() > 0) {
         resize(m_picture.size());
         // Every pixel that differs from the key colour stays.
         setMask(ShapeRegion(m_picture, QColor(kKeyColour), 0));

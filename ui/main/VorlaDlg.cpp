@@ -110,13 +110,14 @@ void CVorlaDlg::OnInitDialog() {
     if (m_initialised) return;
     m_initialised = true;
     const AppConfig& c = Config();
-    // The controls share their pictures: each file is decoded once. The
-    // window's picture and the large pictures of the page shown first are
-    // decoded on another thread meanwhile, while this one reads the icon and
-    // builds the popup and the controls; the other pages read theirs when
-    // they are first shown.
+    // The controls share their pictures: each file is decoded once (or
+    // mapped from the skin cache, after the first start). The window's
+    // picture and the large pictures of the page shown first are made on
+    // another thread meanwhile, while this one reads the icon and builds the
+    // popup and the controls; the other pages read theirs when they are
+    // first shown.
     SkinImageBatch pictures;
-    pictures.Prefetch({SkinPath(kMainPicture), SkinPath(CKeyDlg::kPicture), SkinPath("mouse_nr.png")});
+    pictures.Prefetch({MainPicture(), SkinPath(CKeyDlg::kPicture), SkinPath("mouse_nr.png")});
     // The font system starts up with the first font resolved: that work
     // is done here, while the window's picture is being decoded.
     UiFont();
@@ -205,6 +206,13 @@ void CVorlaDlg::OnInitDialog() {
     }
 }
 
+SkinRequest CVorlaDlg::MainPicture() {
+    // With a mask colour, the picture is drawn over it first, so its
+    // transparent parts take that colour and fall outside the shape.
+    const uint32_t mask = Config().ClrMask;
+    return {SkinPath(kMainPicture), mask != 0 ? std::optional<QColor>(FromColorRef(mask)) : std::nullopt};
+}
+
 void CVorlaDlg::ReportAccessDenied() {
     const AccessDenial& denied = m_driver.AccessDenied();
     if (!denied.error) return;
@@ -235,16 +243,10 @@ void CVorlaDlg::LoadWindowIcon() {
 
 bool CVorlaDlg::BuildControls() {
     const AppConfig& c = Config();
-    QImage picture = LoadSkinImage(SkinPath(kMainPicture));
-    if (picture.width() == 0) return false;
-    if (c.ClrMask != 0) {
-        // The shape: every pixel that differs from ClrMask by more than 10.
-        const QColor key = FromColorRef(c.ClrMask);
-        m_background = OverKeyColour(std::move(picture), key);
-        setMask(ShapeRegion(m_background, key, 10));
-    } else {
-        m_background = picture;
-    }
+    m_background = LoadSkinImage(MainPicture());
+    if (m_background.width() == 0) return false;
+    // The shape: every pixel that differs from ClrMask by more than 10.
+    if (c.ClrMask != 0) setMask(ShapeRegion(m_background, FromColorRef(c.ClrMask), 10));
     setFixedSize(m_background.size());
     // paintEvent covers every pixel: no background fill before it.
     setAttribute(Qt::WA_OpaquePaintEvent);

@@ -11,6 +11,7 @@
 #include "platform/SingleInstance.h"
 #include "profile/ProfileList.h"
 #include "ui/MessageMap.h"
+#include "ui/SkinImage.h"
 #include "ui/WindowDrag.h"
 #include "ui/main/ApplyWriter.h"
 #include "ui/main/TrayIcon.h"
@@ -144,6 +145,8 @@ private:
     // true: the window's commands wait until recording stops.
     bool RefusedWhileRecording();
     bool BuildControls();
+    // The window's background as the controls and the shape take it.
+    static SkinRequest MainPicture();
     void BuildPages();
     void LoadWindowIcon();
     bool ClosingAtStart(const std::string& message, bool skinned);

@@ -1,0 +1,181 @@
+#include "ui/SkinCache.h"
+
+#include "app/Log.h"
+#include "base/ContentHash.h"
+#include "base/FileIo.h"
+#include "platform/KnownFolders.h"
+#include "platform/MappedFile.h"
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+namespace vorla {
+
+namespace {
+SkinCache* g_current = nullptr;
+
+uint32_t DataOffset(uint32_t variantSize) { return (uint32_t(sizeof(SkinCacheHeader)) + variantSize + 63) & ~63u; }
+
+void ReleaseMapping(void* file) { delete static_cast<MappedFile*>(file); }
+
+QImage::Format ImageFormat(uint32_t format) {
+    return format == kCacheOpaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
+}
+} // namespace
+
+SkinCache::SkinCache(std::string folder) : m_folder(std::move(folder)) {
+    if (!m_folder.empty() && m_folder.back() != '/') m_folder += '/';
+    g_current = this;
+}
+
+SkinCache::~SkinCache() {
+    if (g_current == this) g_current = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    if (m_writer.joinable()) m_writer.join();
+}
+
+SkinCache* SkinCache::Current() { return g_current; }
+
+std::string SkinCache::DefaultFolder() {
+    const std::string cache = CacheFolder();
+    return cache.empty() ? std::string() : cache + "vorla/skins/";
+}
+
+std::string SkinCache::EntryPath(const QByteArray& source, const QString& variant) const {
+    if (m_folder.empty()) return {};
+    const QByteArray v = variant.toUtf8();
+    char name[48];
+    std::snprintf(name, sizeof name, "%016" PRIx64 "-%08" PRIx32 ".pic",
+                  ContentHash(source.constData(), size_t(source.size())),
+                  uint32_t(ContentHash(v.constData(), size_t(v.size()))));
+    return m_folder + name;
+}
+
+QImage SkinCache::Find(const QByteArray& source, const QString& variant) const {
+    const std::string path = EntryPath(source, variant);
+    if (path.empty()) return QImage();
+    int error = 0;
+    std::unique_ptr<MappedFile> file = MappedFile::Open(path, error);
+    if (!file) return QImage(); // none yet (or unreadable: it is written anew)
+    const QByteArray v = variant.toUtf8();
+    SkinCacheHeader h{};
+    const char* why = nullptr;
+    if (file->Size() < sizeof h) {
+        why = "too short";
+    } else {
+        std::memcpy(&h, file->Data(), sizeof h);
+        if (std::memcmp(h.magic, kSkinCacheMagic, sizeof h.magic) != 0 || h.byteOrder != kSkinCacheByteOrder)
+            why = "not an entry of this version";
+        else if ((h.format != kCachePremultiplied && h.format != kCacheOpaque) || h.width == 0 ||
+                 h.height == 0 || h.width > kSkinCacheMaxSide || h.height > kSkinCacheMaxSide ||
+                 h.bytesPerLine != h.width * 4 || h.variantSize > kSkinCacheMaxVariant ||
+                 h.dataOffset != DataOffset(h.variantSize))
+            why = "a damaged header";
+        else if (file->Size() != uint64_t(h.dataOffset) + uint64_t(h.bytesPerLine) * h.height)
+            why = "a size that does not match its header";
+        else if (h.sourceSize != uint64_t(source.size()) ||
+                 h.sourceHash != ContentHash(source.constData(), size_t(source.size())) ||
+                 h.variantSize != uint32_t(v.size()) ||
+                 std::memcmp(file->Data() + sizeof h, v.constData(), size_t(v.size())) != 0)
+            why = "made from another picture";
+        else if (ContentHash(file->Data() + h.dataOffset, size_t(h.bytesPerLine) * h.height) != h.pixelHash)
+            why = "damaged pixels";
+    }
+    if (why) {
+        LogPrint("Skin cache: %s ignored (%s)", path.c_str(), why);
+        return QImage();
+    }
+    uchar* pixels = file->Data() + h.dataOffset;
+    MappedFile* owner = file.release();
+    return QImage(pixels, int(h.width), int(h.height), qsizetype(h.bytesPerLine), ImageFormat(h.format),
+                  ReleaseMapping, owner);
+}
+
+void SkinCache::Store(const QByteArray& source, const QString& variant, const QImage& picture) {
+    if (m_folder.empty() || picture.isNull()) return;
+    const QImage::Format f = picture.format();
+    if (f != QImage::Format_ARGB32_Premultiplied && f != QImage::Format_RGB32) return;
+    if (uint32_t(picture.width()) > kSkinCacheMaxSide || uint32_t(picture.height()) > kSkinCacheMaxSide ||
+        picture.bytesPerLine() != qsizetype(picture.width()) * 4)
+        return;
+    Pending entry;
+    entry.variant = variant.toUtf8();
+    if (uint32_t(entry.variant.size()) > kSkinCacheMaxVariant) return;
+    entry.path = EntryPath(source, variant);
+    entry.picture = picture; // shared, not copied: nobody writes to a loaded picture
+    SkinCacheHeader& h = entry.header;
+    std::memcpy(h.magic, kSkinCacheMagic, sizeof h.magic);
+    h.byteOrder = kSkinCacheByteOrder;
+    h.width = uint32_t(picture.width());
+    h.height = uint32_t(picture.height());
+    h.bytesPerLine = h.width * 4;
+    h.format = f == QImage::Format_RGB32 ? kCacheOpaque : kCachePremultiplied;
+    h.variantSize = uint32_t(entry.variant.size());
+    h.sourceSize = uint64_t(source.size());
+    h.sourceHash = ContentHash(source.constData(), size_t(source.size()));
+    h.dataOffset = DataOffset(h.variantSize);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_queue.push_back(std::move(entry));
+        if (!m_writer.joinable()) {
+            m_writer = std::thread([this] {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                for (;;) {
+                    m_changed.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+                    if (m_queue.empty()) return; // stopping, and everything is written
+                    Pending next = std::move(m_queue.front());
+                    m_queue.pop_front();
+                    m_writing = true;
+                    lock.unlock();
+                    Write(next);
+                    next.picture = QImage();
+                    lock.lock();
+                    m_writing = false;
+                    m_changed.notify_all();
+                }
+            });
+        }
+    }
+    m_changed.notify_all();
+}
+
+void SkinCache::Flush() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_queue.empty() && !m_writing; });
+}
+
+// On the writer thread.
+void SkinCache::Write(const Pending& entry) {
+    if (!m_folderMade) {
+        std::error_code ec;
+        std::filesystem::create_directories(m_folder, ec);
+        m_folderMade = !ec;
+    }
+    SkinCacheHeader h = entry.header;
+    const size_t pixelBytes = size_t(h.bytesPerLine) * h.height;
+    h.pixelHash = ContentHash(entry.picture.constBits(), pixelBytes);
+    static const char zeros[64] = {};
+    const size_t pad = h.dataOffset - sizeof h - size_t(entry.variant.size());
+    int error = 0;
+    const WriteResult r = WriteFileAtomically(entry.path,
+                                              {{&h, sizeof h},
+                                               {entry.variant.constData(), size_t(entry.variant.size())},
+                                               {zeros, pad},
+                                               {entry.picture.constBits(), pixelBytes}},
+                                              error);
+    if (r != WriteResult::Ok && !m_writeFailed) {
+        m_writeFailed = true;
+        LogPrint("Skin cache: %s cannot be written (%s); the pictures are decoded at every start",
+                 entry.path.c_str(), FileErrorText(error).c_str());
+    }
+}
+
+} // namespace vorla
