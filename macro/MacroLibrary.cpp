@@ -173,6 +173,7 @@ void MacroLibrary::FillTree() {
     ctx.folders = m_options.folders;
     ctx.keepRecords = !m_listLoaded;
     ScanFolder(m_root, true, ctx);
+    m_treeFilled = true;
 }
 
 std::unique_ptr<MacroRecord> MacroLibrary::TakeScanned(const std::string& path) {

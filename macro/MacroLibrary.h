@@ -88,13 +88,15 @@ public:
     bool ScanFolder(const std::string& folder, bool recurse, const ScanContext& ctx);
 
     // Start-up: every macro of the library into MacroList (no tree). The
-    // records the page's tree scan read a moment before are taken over, so
+    // records the tree's scan read a moment before are taken over, so
     // start-up reads each file once and list and tree come from one read;
     // a file the tree's scan did not read is read here.
     void LoadMacroList();
-    // Page creation: the tree from the library (MacroList unchanged). Until
-    // the first LoadMacroList it keeps the records it read for that one.
+    // The tree from the library (MacroList unchanged), filled once at
+    // start-up, before the macro page shows it. Until the first
+    // LoadMacroList it keeps the records it read for that one.
     void FillTree();
+    bool TreeFilled() const { return m_treeFilled; }
 
     bool TreeItemToFilePath(TreeItem item, std::string& path) const;
     // Writes the item's macro when it has unsaved changes; false when the
@@ -155,6 +157,7 @@ private:
     bool m_listLoaded = false;
     MacroPageHooks m_noHooks;
     MacroPageHooks* m_hooks = &m_noHooks;
+    bool m_treeFilled = false;
     HWND m_owner = nullptr;
     LibraryFileFailure m_failure;
     std::string m_refusal;

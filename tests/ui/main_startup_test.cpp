@@ -1,11 +1,13 @@
 // The main window from start-up to exit against a private virtual mouse:
 // the refusals, visibility by TrayIcon and ShowWelcome, the welcome screen,
-// the profile list from the state files, navigation, keys that never close
-// it, closing and hiding, the window shape and the two links.
+// the profile list from the state files, the pages made after the first
+// paint, the icon, navigation, keys that never close it, closing and hiding,
+// the window shape and the two links.
 #include "MainWindowFixture.h"
 #include "tests/support/WidgetTest.h"
 #include "tests/support/FakeHidraw.h"
 
+#include "app/Log.h"
 #include "app/TextTable.h"
 #include "device/DeviceState.h"
 #include "profile/ProfileDefaults.h"
@@ -15,6 +17,7 @@
 #include "ui/dialogs/SupportDlg.h"
 #include "ui/main/AdvDlg.h"
 #include "ui/main/KeyDlg.h"
+#include "ui/main/MacroDlg.h"
 #include "ui/main/MainMessages.h"
 #include "ui/main/NotifyDlg.h"
 
@@ -107,6 +110,58 @@ private slots:
         QVERIFY(dlg->Popup());
         QVERIFY(!dlg->Popup()->isVisible());
         QCOMPARE(dlg->Popup()->pos(), QPoint(50, 50));
+    }
+
+    // The pages other than the button page are made right after the first
+    // paint: hidden, with the library's tree filled at start-up, showing the
+    // current profile and the level the mouse uses (2 of 6).
+    void otherPagesAfterTheFirstPaint() {
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        int madeDuringInit = -1;
+        CVorlaDlg* dlg = w->Open([&](const std::function<void()>& init) {
+            init();
+            madeDuringInit = int(w->window->findChildren<CAdvDlg*>().size() + w->window->findChildren<CMacroDlg*>().size() +
+                                 w->window->findChildren<CSupportDlg*>().size());
+        });
+        QCOMPARE(madeDuringInit, 0);
+        QVERIFY(dlg->Library()->TreeFilled());
+        dlg->update();
+        QTRY_VERIFY(dlg->findChild<CAdvDlg*>()); // the event loop paints, then makes them
+        CAdvDlg* dpi = dlg->findChild<CAdvDlg*>();
+        QVERIFY(dlg->findChild<CMacroDlg*>() && dlg->findChild<CSupportDlg*>());
+        QCOMPARE(dlg->DpiPage(), dpi); // made once
+        for (QWidget* page : {static_cast<QWidget*>(dpi), static_cast<QWidget*>(dlg->MacroPage()),
+                              static_cast<QWidget*>(dlg->SupportPage())})
+            QVERIFY(!page->isVisible());
+        QCOMPARE(dpi->Profile(), dlg->CurrentProfile());
+        QCOMPARE(dpi->CurrentLevel(), 1);
+        QVERIFY(dlg->KeyPage()->isVisible());
+    }
+
+    // The window's icon holds every picture of its file; without the file it
+    // is the built-in one, and the log says so.
+    void windowIcon_data() {
+        QTest::addColumn<bool>("file");
+        QTest::newRow("appico.ico") << true;
+        QTest::newRow("no icon file") << false;
+    }
+    void windowIcon() {
+        QFETCH(bool, file);
+        w = std::make_unique<MainWorld>("TrayIcon=2\nDebug=1\n");
+        if (file) {
+            QImage picture(32, 32, QImage::Format_ARGB32);
+            picture.fill(Qt::red);
+            QVERIFY(picture.save(QString::fromStdString(w->AppFolder() + "appico.ico"), "ico"));
+        }
+        static QStringList log;
+        log.clear();
+        SetDebugOutputSink([](const std::string& text) { log << QString::fromStdString(text); });
+        CVorlaDlg* dlg = w->Open();
+        SetDebugOutputSink(nullptr);
+        LogStart(0);
+        QCOMPARE(log.filter("Load Icon err=2").isEmpty(), file); // ENOENT
+        QVERIFY(!dlg->windowIcon().isNull());
+        if (file) QCOMPARE(dlg->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
     }
 
     void refusals_data() {

@@ -98,7 +98,8 @@ CMacroDlg::CMacroDlg(QWidget* parent, const QImage& mainBackground, const QRect&
     setFocusPolicy(Qt::ClickFocus);
     Build();
     m_library.SetHooks(this);
-    m_library.FillTree();
+    // The main window fills the tree before it makes this page.
+    if (!m_library.TreeFilled()) m_library.FillTree();
 }
 
 CMacroDlg::~CMacroDlg() {

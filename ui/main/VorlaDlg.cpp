@@ -37,14 +37,18 @@
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFile>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPixmap>
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QUrl>
 
 #include <cerrno>
+#include <future>
+#include <vector>
 
 namespace vorla {
 
@@ -58,6 +62,20 @@ constexpr int kSmallButton = 22;  // minimise and close
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 bool Empty(const Rect& r) { return r.Width() <= 0 || r.Height() <= 0; }
+
+// Every picture an icon file holds (an .ico holds one for each size); none
+// when the file is missing or cannot be read.
+std::vector<QImage> ReadIconFrames(const QString& path) {
+    constexpr int kMostFrames = 64;
+    std::vector<QImage> frames;
+    QImageReader reader(path);
+    while (int(frames.size()) < kMostFrames) {
+        QImage frame = reader.read();
+        if (frame.isNull()) break;
+        frames.push_back(std::move(frame));
+    }
+    return frames;
+}
 
 } // namespace
 
@@ -118,6 +136,9 @@ void CVorlaDlg::OnInitDialog() {
     // first shown.
     SkinImageBatch pictures;
     pictures.Prefetch({MainPicture(), SkinPath(CKeyDlg::kPicture), SkinPath("mouse_nr.png")});
+    // So is the icon's file, on a thread of its own, for step 3.
+    std::future<std::vector<QImage>> iconFrames =
+        std::async(std::launch::async, ReadIconFrames, Q(AppFolder()) + "appico.ico");
     // The font system starts up with the first font resolved: that work
     // is done here, while the window's picture is being decoded.
     UiFont();
@@ -130,7 +151,7 @@ void CVorlaDlg::OnInitDialog() {
     }
 
     // 3. The window icon.
-    LoadWindowIcon();
+    LoadWindowIcon(iconFrames.get());
 
     // 4. The popup, hidden.
     m_popup = new CNotifyDlg(this);
@@ -174,7 +195,7 @@ void CVorlaDlg::OnInitDialog() {
     });
     if (!watching) LogPrint("Device notices unavailable");
 
-    // 12. The macro library (the macro page has filled its tree already).
+    // 12. The macro library (its tree is filled already, from the same reads).
     m_library->LoadMacroList();
 
     // 13. The profiles and the tray icon.
@@ -196,7 +217,7 @@ void CVorlaDlg::OnInitDialog() {
         g_nCurDpiLevel = sensor ? sensor->nDefLevel : 0;
     }
     LogPrint("OnInitDialog: g_nCurDpiLevel=0x%x", unsigned(g_nCurDpiLevel.load()));
-    m_advDlg->ShowCurrentLevel(g_nCurDpiLevel);
+    ShowDpiLevel(g_nCurDpiLevel);
 
     // 16. The mode the mouse is in.
     const int mode = g_nCurMode;
@@ -227,14 +248,13 @@ bool CVorlaDlg::ClosingAtStart(const std::string& message, bool skinned) {
     return true;
 }
 
-void CVorlaDlg::LoadWindowIcon() {
-    const QString path = Q(AppFolder()) + "appico.ico";
-    // Every size the file holds, each decoded once; none when the file is
-    // missing or cannot be read.
-    const QIcon icon(path);
-    if (!icon.availableSizes().isEmpty()) {
+void CVorlaDlg::LoadWindowIcon(std::vector<QImage> frames) {
+    QIcon icon;
+    for (QImage& frame : frames) icon.addPixmap(QPixmap::fromImage(std::move(frame)));
+    if (!icon.isNull()) {
         m_icon = icon;
     } else {
+        const QString path = Q(AppFolder()) + "appico.ico";
         LogPrint("Load Icon err=%x", unsigned(QFile::exists(path) ? EINVAL : ENOENT));
         m_icon = style()->standardIcon(QStyle::SP_ComputerIcon);
     }
@@ -333,20 +353,66 @@ void CVorlaDlg::BuildPages() {
     const AppConfig& c = Config();
     m_library = std::make_unique<MacroLibrary>(DataFolder(), LibraryOptions{c.MacroDir != 0, c.MacroHasMsKey});
     m_library->SetOwner(Hwnd());
-    m_macroDlg = new CMacroDlg(this, m_background, area, *m_library);
-    m_macroDlg->SetKeyPage(m_keyDlg);
-    m_advDlg = new CAdvDlg(this, m_background, area);
-    const Rect& link = Config().rcSupprotBtn;
-    m_supportDlg = new CSupportDlg(this, area, ToQRect(link));
+    // The library's tree is filled now; the macro page shows it once made.
+    m_library->FillTree();
+    // The other pages are made after the first paint: the window shows
+    // sooner, and nothing on them can be seen or used before.
     OnNavigate(kPageKeys);
 }
 
-QWidget* CVorlaDlg::Page(int page) const {
+QWidget* CVorlaDlg::EnsurePage(int page) {
+    if (m_destroyed || !m_keyDlg) return nullptr;
+    const QRect area = ToQRect(Config().rcSubDlg);
+    QWidget* made = nullptr;
+    switch (page) {
+    case kPageMacros:
+        if (m_macroDlg) return m_macroDlg;
+        m_macroDlg = new CMacroDlg(this, m_background, area, *m_library);
+        m_macroDlg->SetKeyPage(m_keyDlg);
+        made = m_macroDlg;
+        break;
+    case kPageDpi:
+        if (m_advDlg) return m_advDlg;
+        m_advDlg = new CAdvDlg(this, m_background, area);
+        // What the window has shown so far: the profile and the mouse's level.
+        m_advDlg->SetUI(m_list.current);
+        if (m_dpiLevel >= 0) m_advDlg->ShowCurrentLevel(m_dpiLevel);
+        made = m_advDlg;
+        break;
+    case kPageSupport:
+        if (m_supportDlg) return m_supportDlg;
+        m_supportDlg = new CSupportDlg(this, area, ToQRect(Config().rcSupprotBtn));
+        made = m_supportDlg;
+        break;
+    default: return page == kPageKeys ? m_keyDlg : nullptr;
+    }
+    // Made hidden, like every page but the one navigated to.
+    made->hide();
+    return made;
+}
+
+void CVorlaDlg::BuildHiddenPages() {
+    // Their controls share their pictures, as at start-up.
+    SkinImageBatch pictures;
+    for (int page : {kPageMacros, kPageDpi, kPageSupport}) EnsurePage(page);
+}
+
+void CVorlaDlg::ShowDpiLevel(int level) {
+    if (level < 0 || level >= kDpiLevelCount) return; // the page keeps the one it marks
+    m_dpiLevel = level;
+    if (m_advDlg) m_advDlg->ShowCurrentLevel(level);
+}
+
+CMacroDlg* CVorlaDlg::MacroPage() { return static_cast<CMacroDlg*>(EnsurePage(kPageMacros)); }
+CAdvDlg* CVorlaDlg::DpiPage() { return static_cast<CAdvDlg*>(EnsurePage(kPageDpi)); }
+CSupportDlg* CVorlaDlg::SupportPage() { return static_cast<CSupportDlg*>(EnsurePage(kPageSupport)); }
+
+QWidget* CVorlaDlg::Page(int page) {
     switch (page) {
     case kPageKeys: return m_keyDlg;
-    case kPageMacros: return m_macroDlg;
-    case kPageDpi: return m_advDlg;
-    case kPageSupport: return m_supportDlg;
+    case kPageMacros:
+    case kPageDpi:
+    case kPageSupport: return EnsurePage(page);
     default: return nullptr;
     }
 }
@@ -365,6 +431,11 @@ QRect CVorlaDlg::VersionRect() const {
 }
 
 void CVorlaDlg::paintEvent(QPaintEvent*) {
+    if (!m_hiddenPagesPlanned) {
+        // The first paint: the other pages are made right after it.
+        m_hiddenPagesPlanned = true;
+        QTimer::singleShot(0, this, [this] { BuildHiddenPages(); });
+    }
     QPainter p(this);
     const AppConfig& c = Config();
     // A rectangular window shows black where its picture is transparent.
@@ -437,8 +508,9 @@ void CVorlaDlg::OnNavigate(int page) {
         if (b) b->SetChecked(false);
     // The chosen page is not hidden first: a hidden page lets go of its
     // picture and would only read it again.
+    QWidget* pages[] = {m_keyDlg, m_macroDlg, m_advDlg, m_supportDlg};
     for (int i = 1; i <= 4; ++i)
-        if (QWidget* w = Page(i); w && i != page) w->hide();
+        if (QWidget* w = pages[i - 1]; w && i != page) w->hide();
     if (QWidget* w = Page(page)) w->show();
     if (CPngBtn* b = NaviButton(page)) b->SetChecked(true);
     m_currentPage = page;

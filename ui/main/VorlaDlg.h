@@ -114,10 +114,12 @@ public:
     CFlashDlg* Welcome() const { return m_welcome; }
     bool WelcomeTimerActive() const { return m_welcomeTimer.isActive(); }
     CKeyDlg* KeyPage() const { return m_keyDlg; }
-    CMacroDlg* MacroPage() const { return m_macroDlg; }
-    CAdvDlg* DpiPage() const { return m_advDlg; }
-    CSupportDlg* SupportPage() const { return m_supportDlg; }
-    QWidget* Page(int page) const;
+    // The pages other than the button page are made after the window's
+    // first paint (or when first needed): these make one at once if need be.
+    CMacroDlg* MacroPage();
+    CAdvDlg* DpiPage();
+    CSupportDlg* SupportPage();
+    QWidget* Page(int page);
     CPngBtn* NaviButton(int page) const { return page >= 1 && page <= 4 ? m_navi[page - 1] : nullptr; }
     CPngBtn* ProfileButton(int index) const { return index >= 0 && index < 5 ? m_proBtn[index] : nullptr; }
     CPngBtn* ApplyButton() const { return m_apply; }
@@ -148,7 +150,15 @@ private:
     // The window's background as the controls and the shape take it.
     static SkinRequest MainPicture();
     void BuildPages();
-    void LoadWindowIcon();
+    // Makes the page when it is not made yet (nothing once the window is
+    // destroyed) and brings it to what the window shows.
+    QWidget* EnsurePage(int page);
+    void BuildHiddenPages();
+    // Marks `level` on the DPI page (now, or once the page is made).
+    void ShowDpiLevel(int level);
+    // The window's icon from the pictures of its file (the built-in icon
+    // when there are none).
+    void LoadWindowIcon(std::vector<QImage> frames);
     bool ClosingAtStart(const std::string& message, bool skinned);
     // After discovery found no mouse: when a node of the mouse was refused
     // for lack of access rights, says which and how to fix it.
@@ -180,6 +190,8 @@ private:
     bool m_visibleFlag = false;
     bool m_initialised = false;
     bool m_destroyed = false;
+    bool m_hiddenPagesPlanned = false; // after the first paint
+    int m_dpiLevel = -1; // the level the DPI page marks (kept before the page is made)
     bool m_closed = false;
     bool m_writing = false;
     int m_currentIndex = 0;

@@ -55,7 +55,7 @@ LRESULT CVorlaDlg::OnDeviceEvent(WPARAM wParam, LPARAM) {
         m_popup->Show(view.title, first, second, view.caption);
     }
     if (view.switchToMode >= 0 && m_keyDlg) m_keyDlg->SelectMode(view.switchToMode);
-    if (view.level >= 0 && m_advDlg) m_advDlg->ShowCurrentLevel(view.level);
+    if (view.level >= 0) ShowDpiLevel(view.level);
     return 0;
 }
 
@@ -95,7 +95,7 @@ void CVorlaDlg::OnDeviceArrival() {
     }
     LogPrint("OnDeviceChange: g_nCurDpiLevel=0x%x, bShowPop=%x", unsigned(g_nCurDpiLevel.load()),
              unsigned(Config().Pop));
-    if (g_nCurDpiLevel >= 0 && m_advDlg) m_advDlg->ShowCurrentLevel(g_nCurDpiLevel);
+    if (g_nCurDpiLevel >= 0) ShowDpiLevel(g_nCurDpiLevel);
 }
 
 void CVorlaDlg::SensorChanged() {

@@ -135,7 +135,7 @@ void CVorlaDlg::OnRestore() {
     RefreshProfileButtons();
     const SensorCfg* sensor = pSensorCfg();
     g_nCurDpiLevel = sensor ? sensor->nDefLevel : 0;
-    if (m_advDlg) m_advDlg->ShowCurrentLevel(g_nCurDpiLevel);
+    ShowDpiLevel(g_nCurDpiLevel);
     // Written at once on this thread, without the progress dialog. Apply
     // waits for its write to end before it returns, so no other write runs.
     if (!WriteProfile(profile, nullptr, &m_driver, WM_APPLY_PROGRESS)) {
