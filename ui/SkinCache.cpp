@@ -18,8 +18,6 @@ namespace vorla {
 namespace {
 SkinCache* g_current = nullptr;
 
-uint32_t DataOffset(uint32_t variantSize) { return (uint32_t(sizeof(SkinCacheHeader)) + variantSize + 63) & ~63u; }
-
 void ReleaseMapping(void* file) { delete static_cast<MappedFile*>(file); }
 
 QImage::Format ImageFormat(uint32_t format) {
@@ -66,30 +64,10 @@ QImage SkinCache::Find(const QByteArray& source, const QString& variant) const {
     std::unique_ptr<MappedFile> file = MappedFile::Open(path, error);
     if (!file) return QImage(); // none yet (or unreadable: it is written anew)
     const QByteArray v = variant.toUtf8();
+    const SkinCacheSource wanted{uint64_t(source.size()), ContentHash(source.constData(), size_t(source.size())),
+                                 std::string_view(v.constData(), size_t(v.size()))};
     SkinCacheHeader h{};
-    const char* why = nullptr;
-    if (file->Size() < sizeof h) {
-        why = "too short";
-    } else {
-        std::memcpy(&h, file->Data(), sizeof h);
-        if (std::memcmp(h.magic, kSkinCacheMagic, sizeof h.magic) != 0 || h.byteOrder != kSkinCacheByteOrder)
-            why = "not an entry of this version";
-        else if ((h.format != kCachePremultiplied && h.format != kCacheOpaque) || h.width == 0 ||
-                 h.height == 0 || h.width > kSkinCacheMaxSide || h.height > kSkinCacheMaxSide ||
-                 h.bytesPerLine != h.width * 4 || h.variantSize > kSkinCacheMaxVariant ||
-                 h.dataOffset != DataOffset(h.variantSize))
-            why = "a damaged header";
-        else if (file->Size() != uint64_t(h.dataOffset) + uint64_t(h.bytesPerLine) * h.height)
-            why = "a size that does not match its header";
-        else if (h.sourceSize != uint64_t(source.size()) ||
-                 h.sourceHash != ContentHash(source.constData(), size_t(source.size())) ||
-                 h.variantSize != uint32_t(v.size()) ||
-                 std::memcmp(file->Data() + sizeof h, v.constData(), size_t(v.size())) != 0)
-            why = "made from another picture";
-        else if (ContentHash(file->Data() + h.dataOffset, size_t(h.bytesPerLine) * h.height) != h.pixelHash)
-            why = "damaged pixels";
-    }
-    if (why) {
+    if (const char* why = CheckSkinCacheEntry(file->Data(), file->Size(), wanted, h)) {
         LogPrint("Skin cache: %s ignored (%s)", path.c_str(), why);
         return QImage();
     }
@@ -121,7 +99,7 @@ void SkinCache::Store(const QByteArray& source, const QString& variant, const QI
     h.variantSize = uint32_t(entry.variant.size());
     h.sourceSize = uint64_t(source.size());
     h.sourceHash = ContentHash(source.constData(), size_t(source.size()));
-    h.dataOffset = DataOffset(h.variantSize);
+    h.dataOffset = SkinCacheDataOffset(h.variantSize);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_queue.push_back(std::move(entry));

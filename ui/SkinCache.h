@@ -12,6 +12,8 @@
 // mapped is never changed underneath.
 #pragma once
 
+#include "resources/SkinCacheEntry.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -24,29 +26,6 @@
 #include <thread>
 
 namespace vorla {
-
-// The layout of an entry: this header, the variant's text (UTF-8), zeros up
-// to dataOffset (a multiple of 64), then the rows of pixels.
-struct SkinCacheHeader {
-    char magic[8];         // "VRLSKIN" and the layout's version (1)
-    uint32_t byteOrder;    // kSkinCacheByteOrder as the writing machine stores it
-    uint32_t width;
-    uint32_t height;
-    uint32_t bytesPerLine; // width * 4
-    uint32_t format;       // SkinCacheFormat
-    uint32_t variantSize;
-    uint64_t sourceSize;   // the file's content the picture was made from
-    uint64_t sourceHash;
-    uint64_t pixelHash;    // ContentHash of the rows
-    uint32_t dataOffset;
-    uint32_t reserved;
-};
-static_assert(sizeof(SkinCacheHeader) == 64, "an entry's header is 64 bytes");
-constexpr char kSkinCacheMagic[8] = {'V', 'R', 'L', 'S', 'K', 'I', 'N', 1};
-constexpr uint32_t kSkinCacheByteOrder = 0x01020304;
-enum SkinCacheFormat : uint32_t { kCachePremultiplied = 1, kCacheOpaque = 2 };
-constexpr uint32_t kSkinCacheMaxSide = 16384;
-constexpr uint32_t kSkinCacheMaxVariant = 256;
 
 class SkinCache {
 public:
