@@ -88,7 +88,7 @@ void SkinCache::Store(const QByteArray& source, const QString& variant, const QI
     entry.variant = variant.toUtf8();
     if (uint32_t(entry.variant.size()) > kSkinCacheMaxVariant) return;
     entry.path = EntryPath(source, variant);
-    entry.picture = picture; // shared, not copied: nobody writes to a loaded picture
+    entry.picture = picture; // shared, not copied: a caller that writes to its picture gets its own copy
     SkinCacheHeader& h = entry.header;
     std::memcpy(h.magic, kSkinCacheMagic, sizeof h.magic);
     h.byteOrder = kSkinCacheByteOrder;

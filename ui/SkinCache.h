@@ -56,7 +56,7 @@ public:
 private:
     struct Pending {
         std::string path;
-        SkinCacheHeader header;
+        SkinCacheHeader header{}; // every byte written is set (reserved stays 0)
         QByteArray variant;
         QImage picture;
     };

@@ -2,11 +2,10 @@
 // whose width reads as 0), pieces of a background, the page-background rule.
 #pragma once
 
+#include <QColor>
 #include <QImage>
 #include <QRect>
 #include <QRegion>
-
-#include <QColor>
 
 #include <cstddef>
 #include <functional>
