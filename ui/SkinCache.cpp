@@ -48,24 +48,26 @@ std::string SkinCache::DefaultFolder() {
 }
 
 std::string SkinCache::EntryPath(const QByteArray& source, const QString& variant) const {
+    return EntryPath(ContentHash(source.constData(), size_t(source.size())), variant.toUtf8());
+}
+
+std::string SkinCache::EntryPath(uint64_t sourceHash, const QByteArray& variant) const {
     if (m_folder.empty()) return {};
-    const QByteArray v = variant.toUtf8();
     char name[48];
-    std::snprintf(name, sizeof name, "%016" PRIx64 "-%08" PRIx32 ".pic",
-                  ContentHash(source.constData(), size_t(source.size())),
-                  uint32_t(ContentHash(v.constData(), size_t(v.size()))));
+    std::snprintf(name, sizeof name, "%016" PRIx64 "-%08" PRIx32 ".pic", sourceHash,
+                  uint32_t(ContentHash(variant.constData(), size_t(variant.size()))));
     return m_folder + name;
 }
 
 QImage SkinCache::Find(const QByteArray& source, const QString& variant) const {
-    const std::string path = EntryPath(source, variant);
+    const QByteArray v = variant.toUtf8();
+    const SkinCacheSource wanted{uint64_t(source.size()), ContentHash(source.constData(), size_t(source.size())),
+                                 std::string_view(v.constData(), size_t(v.size()))};
+    const std::string path = EntryPath(wanted.hash, v);
     if (path.empty()) return QImage();
     int error = 0;
     std::unique_ptr<MappedFile> file = MappedFile::Open(path, error);
     if (!file) return QImage(); // none yet (or unreadable: it is written anew)
-    const QByteArray v = variant.toUtf8();
-    const SkinCacheSource wanted{uint64_t(source.size()), ContentHash(source.constData(), size_t(source.size())),
-                                 std::string_view(v.constData(), size_t(v.size()))};
     SkinCacheHeader h{};
     if (const char* why = CheckSkinCacheEntry(file->Data(), file->Size(), wanted, h)) {
         LogPrint("Skin cache: %s ignored (%s)", path.c_str(), why);
@@ -87,7 +89,8 @@ void SkinCache::Store(const QByteArray& source, const QString& variant, const QI
     Pending entry;
     entry.variant = variant.toUtf8();
     if (uint32_t(entry.variant.size()) > kSkinCacheMaxVariant) return;
-    entry.path = EntryPath(source, variant);
+    const uint64_t sourceHash = ContentHash(source.constData(), size_t(source.size()));
+    entry.path = EntryPath(sourceHash, entry.variant);
     entry.picture = picture; // shared, not copied: a caller that writes to its picture gets its own copy
     SkinCacheHeader& h = entry.header;
     std::memcpy(h.magic, kSkinCacheMagic, sizeof h.magic);
@@ -98,7 +101,7 @@ void SkinCache::Store(const QByteArray& source, const QString& variant, const QI
     h.format = f == QImage::Format_RGB32 ? kCacheOpaque : kCachePremultiplied;
     h.variantSize = uint32_t(entry.variant.size());
     h.sourceSize = uint64_t(source.size());
-    h.sourceHash = ContentHash(source.constData(), size_t(source.size()));
+    h.sourceHash = sourceHash;
     h.dataOffset = SkinCacheDataOffset(h.variantSize);
     {
         std::lock_guard<std::mutex> lock(m_mutex);

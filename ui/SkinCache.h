@@ -61,6 +61,7 @@ private:
         QImage picture;
     };
     void Write(const Pending& entry);
+    std::string EntryPath(uint64_t sourceHash, const QByteArray& variant) const;
 
     std::string m_folder;
     std::mutex m_mutex;

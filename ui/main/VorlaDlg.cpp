@@ -63,6 +63,8 @@ constexpr int kSmallButton = 22;  // minimise and close
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 bool Empty(const Rect& r) { return r.Width() <= 0 || r.Height() <= 0; }
 
+QString IconPath() { return Q(AppFolder()) + "appico.ico"; }
+
 // Every picture an icon file holds (an .ico holds one for each size); none
 // when the file is missing or cannot be read.
 std::vector<QImage> ReadIconFrames(const QString& path) {
@@ -138,7 +140,7 @@ void CVorlaDlg::OnInitDialog() {
     pictures.Prefetch({MainPicture(), SkinPath(CKeyDlg::kPicture), SkinPath("mouse_nr.png")});
     // So is the icon's file, on a thread of its own, for step 3.
     std::future<std::vector<QImage>> iconFrames =
-        std::async(std::launch::async, ReadIconFrames, Q(AppFolder()) + "appico.ico");
+        std::async(std::launch::async, ReadIconFrames, IconPath());
     // The font system starts up with the first font resolved: that work
     // is done here, while the window's picture is being decoded.
     UiFont();
@@ -254,8 +256,7 @@ void CVorlaDlg::LoadWindowIcon(std::vector<QImage> frames) {
     if (!icon.isNull()) {
         m_icon = icon;
     } else {
-        const QString path = Q(AppFolder()) + "appico.ico";
-        LogPrint("Load Icon err=%x", unsigned(QFile::exists(path) ? EINVAL : ENOENT));
+        LogPrint("Load Icon err=%x", unsigned(QFile::exists(IconPath()) ? EINVAL : ENOENT));
         m_icon = style()->standardIcon(QStyle::SP_ComputerIcon);
     }
     setWindowIcon(m_icon);
@@ -360,7 +361,7 @@ void CVorlaDlg::BuildPages() {
     OnNavigate(kPageKeys);
 }
 
-QWidget* CVorlaDlg::EnsurePage(int page) {
+QWidget* CVorlaDlg::Page(int page) {
     if (m_destroyed || !m_keyDlg) return nullptr;
     const QRect area = ToQRect(Config().rcSubDlg);
     QWidget* made = nullptr;
@@ -394,7 +395,7 @@ QWidget* CVorlaDlg::EnsurePage(int page) {
 void CVorlaDlg::BuildHiddenPages() {
     // Their controls share their pictures, as at start-up.
     SkinImageBatch pictures;
-    for (int page : {kPageMacros, kPageDpi, kPageSupport}) EnsurePage(page);
+    for (int page : {kPageMacros, kPageDpi, kPageSupport}) Page(page);
 }
 
 void CVorlaDlg::ShowDpiLevel(int level) {
@@ -403,19 +404,10 @@ void CVorlaDlg::ShowDpiLevel(int level) {
     if (m_advDlg) m_advDlg->ShowCurrentLevel(level);
 }
 
-CMacroDlg* CVorlaDlg::MacroPage() { return static_cast<CMacroDlg*>(EnsurePage(kPageMacros)); }
-CAdvDlg* CVorlaDlg::DpiPage() { return static_cast<CAdvDlg*>(EnsurePage(kPageDpi)); }
-CSupportDlg* CVorlaDlg::SupportPage() { return static_cast<CSupportDlg*>(EnsurePage(kPageSupport)); }
+CMacroDlg* CVorlaDlg::MacroPage() { return static_cast<CMacroDlg*>(Page(kPageMacros)); }
+CAdvDlg* CVorlaDlg::DpiPage() { return static_cast<CAdvDlg*>(Page(kPageDpi)); }
+CSupportDlg* CVorlaDlg::SupportPage() { return static_cast<CSupportDlg*>(Page(kPageSupport)); }
 
-QWidget* CVorlaDlg::Page(int page) {
-    switch (page) {
-    case kPageKeys: return m_keyDlg;
-    case kPageMacros:
-    case kPageDpi:
-    case kPageSupport: return EnsurePage(page);
-    default: return nullptr;
-    }
-}
 
 // ---------------------------------------------------------------------------
 // Painting and input

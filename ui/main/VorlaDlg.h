@@ -115,7 +115,9 @@ public:
     bool WelcomeTimerActive() const { return m_welcomeTimer.isActive(); }
     CKeyDlg* KeyPage() const { return m_keyDlg; }
     // The pages other than the button page are made after the window's
-    // first paint (or when first needed): these make one at once if need be.
+    // first paint (or when first needed): these make one at once if need be
+    // (and bring it to what the window shows); nothing once the window is
+    // destroyed.
     CMacroDlg* MacroPage();
     CAdvDlg* DpiPage();
     CSupportDlg* SupportPage();
@@ -150,9 +152,6 @@ private:
     // The window's background as the controls and the shape take it.
     static SkinRequest MainPicture();
     void BuildPages();
-    // Makes the page when it is not made yet (nothing once the window is
-    // destroyed) and brings it to what the window shows.
-    QWidget* EnsurePage(int page);
     void BuildHiddenPages();
     // Marks `level` on the DPI page (now, or once the page is made).
     void ShowDpiLevel(int level);
