@@ -16,7 +16,8 @@ constexpr int kErrorFileTooLarge = -2;   // larger than the reader takes
 // are read, and opening never blocks (a FIFO or a device is refused at once).
 // Returns false (with the reason in `error`) when the file cannot be opened
 // or read. `listedAsFile`: a folder listing has just given it as a regular
-// file (one look at it less).
+// file (one look at it less). `out` keeps its capacity, so a vector used
+// again takes the next file without a new allocation.
 bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, int& error,
                    bool listedAsFile = false);
 

@@ -7,7 +7,8 @@
 // Every start runs against a private virtual mouse (real devices take no
 // part) with its own HOME, data, cache and runtime folders. Platforms: offscreen, and
 // xcb on a private X server when xvfb-run is installed (the whole run is
-// then started again under xvfb-run).
+// then started again under xvfb-run, and under dbus-run-session when there
+// is no D-Bus session, as a desktop has one).
 //
 //   build/bench/startup_bench [--runs N] [--platform offscreen|xcb|both] [--probe FILE] [--keep]
 //
@@ -307,17 +308,28 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // xcb on a private X server: the whole run again under xvfb-run.
+    // xcb in a desktop's surroundings: a D-Bus session (the tray icon asks
+    // it for a notification area; without one, libdbus tries to start a bus
+    // at every start) and a private X server. The whole run starts again
+    // under dbus-run-session and xvfb-run, when they are installed.
     const bool wantXcb = platformArg != "offscreen";
-    if (wantXcb && !std::getenv("VORLA_STARTUP_BENCH_XVFB") && OnPath("xvfb-run")) {
-        ::setenv("VORLA_STARTUP_BENCH_XVFB", "1", 1);
-        std::vector<std::string> args = {"xvfb-run", "-a", "-s", "-screen 0 1280x900x24", argv[0]};
+    auto restartUnder = [&](std::vector<std::string> args) {
+        args.push_back(argv[0]);
         for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
         std::vector<char*> cargs;
         for (auto& s : args) cargs.push_back(s.data());
         cargs.push_back(nullptr);
-        ::execvp("xvfb-run", cargs.data());
-        std::fprintf(stderr, "startup_bench: xvfb-run could not be started (%s)\n", std::strerror(errno));
+        ::execvp(cargs[0], cargs.data());
+        std::fprintf(stderr, "startup_bench: %s could not be started (%s)\n", cargs[0], std::strerror(errno));
+    };
+    if (wantXcb && !std::getenv("DBUS_SESSION_BUS_ADDRESS") && !std::getenv("VORLA_STARTUP_BENCH_DBUS") &&
+        OnPath("dbus-run-session")) {
+        ::setenv("VORLA_STARTUP_BENCH_DBUS", "1", 1);
+        restartUnder({"dbus-run-session", "--"});
+    }
+    if (wantXcb && !std::getenv("VORLA_STARTUP_BENCH_XVFB") && OnPath("xvfb-run")) {
+        ::setenv("VORLA_STARTUP_BENCH_XVFB", "1", 1);
+        restartUnder({"xvfb-run", "-a", "-s", "-screen 0 1280x900x24"});
     }
     std::vector<std::string> platforms;
     if (platformArg != "xcb") platforms.push_back("offscreen");
@@ -399,6 +411,7 @@ int main(int argc, char** argv) {
 
     std::printf("startup_bench: %d runs per case, window %dx%d, load average at start %s, %u cores\n", runs,
                 runner.blankW, runner.blankH, LoadAverage().c_str(), std::thread::hardware_concurrency());
+    std::printf("D-Bus session: %s\n", std::getenv("DBUS_SESSION_BUS_ADDRESS") ? "yes" : "none");
     // samples[platform][case]
     std::map<std::string, std::vector<std::vector<Sample>>> samples;
     for (const auto& p : platforms) samples[p].resize(cases.size());

@@ -146,7 +146,8 @@ bool MacroLibrary::ScanFolder(const std::string& folder, bool recurse, const Sca
         }
         const uint32_t id = record->dwID;
         // Each record is held once: by the list, or until the list takes it.
-        if (ctx.addToList) MacroList().Add(std::move(record));
+        if (ctx.addToList && ctx.listInto) ctx.listInto->push_back(std::move(record));
+        else if (ctx.addToList) MacroList().Add(std::move(record));
         else if (ctx.keepRecords) m_scanned.emplace(path, std::move(record));
         if (ctx.tree) ctx.tree->InsertItem(ctx.parent, NodeKind::Leaf, false, "", FileTitle(name), id);
     }
@@ -154,13 +155,33 @@ bool MacroLibrary::ScanFolder(const std::string& folder, bool recurse, const Sca
 }
 
 void MacroLibrary::LoadMacroList() {
+    if (!m_listPrepared) PrepareMacroList();
+    for (std::unique_ptr<MacroRecord>& record : m_prepared) MacroList().Add(std::move(record));
+    m_prepared.clear();
+    m_scanned.clear();
+    m_listPrepared = false;
+    m_listLoaded = true;
+}
+
+void MacroLibrary::PrepareMacroList() {
+    m_prepared.clear();
     ScanContext ctx;
     ctx.folders = m_options.folders;
     ctx.addToList = true;
+    ctx.listInto = &m_prepared;
     ctx.reuseRecords = !m_scanned.empty();
     ScanFolder(m_root, true, ctx);
     m_scanned.clear();
-    m_listLoaded = true;
+    m_listPrepared = true;
+}
+
+std::future<std::unique_ptr<MacroLibrary>> ReadLibraryAhead(const std::string& dataFolder, LibraryOptions options) {
+    return std::async(std::launch::async, [dataFolder, options] {
+        auto library = std::make_unique<MacroLibrary>(dataFolder, options);
+        library->FillTree();
+        library->PrepareMacroList();
+        return library;
+    });
 }
 
 void MacroLibrary::FillTree() {

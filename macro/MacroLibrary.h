@@ -9,9 +9,11 @@
 #include "platform/Message.h"
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace vorla {
 
@@ -80,6 +82,8 @@ public:
         bool addToList = false;
         bool keepRecords = false;  // remember what is read for the LoadMacroList that follows
         bool reuseRecords = false; // take what the tree's scan read instead of reading again
+        // With addToList: the records go here, in list order, instead of MacroList.
+        std::vector<std::unique_ptr<MacroRecord>>* listInto = nullptr;
         FolderVisits* visits = nullptr; // folders entered so far (one scan fills its own)
     };
     // Reads one library folder (path without trailing slash). Links to
@@ -90,8 +94,13 @@ public:
     // Start-up: every macro of the library into MacroList (no tree). The
     // records the tree's scan read a moment before are taken over, so
     // start-up reads each file once and list and tree come from one read;
-    // a file the tree's scan did not read is read here.
+    // a file the tree's scan did not read is read here. After
+    // PrepareMacroList, only the records it gathered are added.
     void LoadMacroList();
+    // The walk of LoadMacroList without MacroList: the records wait, in list
+    // order, for the next LoadMacroList. It touches nothing but this
+    // library, so a library no other thread uses yet can run it anywhere.
+    void PrepareMacroList();
     // The tree from the library (MacroList unchanged), filled once at
     // start-up, before the macro page shows it. Until the first
     // LoadMacroList it keeps the records it read for that one.
@@ -154,6 +163,9 @@ private:
     TreeModel m_tree;
     // By path: read by FillTree for LoadMacroList, which takes them over.
     std::unordered_map<std::string, std::unique_ptr<MacroRecord>> m_scanned;
+    // Gathered by PrepareMacroList for the next LoadMacroList, in list order.
+    std::vector<std::unique_ptr<MacroRecord>> m_prepared;
+    bool m_listPrepared = false;
     bool m_listLoaded = false;
     MacroPageHooks m_noHooks;
     MacroPageHooks* m_hooks = &m_noHooks;
@@ -162,5 +174,10 @@ private:
     LibraryFileFailure m_failure;
     std::string m_refusal;
 };
+
+// Start-up: a library made, its tree filled and its list prepared on a
+// thread of its own, so the macro files are read while the window is
+// built. get() hands the library over; nothing else touches it before.
+std::future<std::unique_ptr<MacroLibrary>> ReadLibraryAhead(const std::string& dataFolder, LibraryOptions options);
 
 } // namespace vorla

@@ -181,6 +181,47 @@ TEST_F(MacroLibraryTest, ListAfterTheTreeTakesWhatTheTreeRead) {
     EXPECT_EQ(MacroList().FindById(1)->Events[0].wKey, 0x46);
 }
 
+// Read ahead (on a thread of its own), a library has the tree and, at its
+// LoadMacroList, the list a plain start would have, in the same order; the
+// files are not read again. A macro below the deepest folder the tree
+// takes is in the list only.
+TEST_F(MacroLibraryTest, ALibraryReadAheadIsWhatAPlainStartReads) {
+    WriteMacro(root / "a.mck", 0x41, 1);
+    WriteMacro(root / "Sub" / "b.mck", 0x42, 2);
+    WriteMacro(root / "Sub" / "c.mck", 0x43, 3);
+    WriteMacro(root / "1/2/3/4/5/6/7" / "deep.mck", 0x44, 4);
+    std::ofstream(root / "bad.mck") << "short";
+
+    auto idsInList = [] {
+        std::vector<uint32_t> ids;
+        for (const auto& r : MacroList()) ids.push_back(r->dwID);
+        return ids;
+    };
+    auto leavesInTree = [](MacroLibrary& lib) {
+        std::vector<uint32_t> ids;
+        lib.Tree().WalkChildren(kTreeRoot, [&](TreeItem, TreeNode& n, const std::string&) {
+            if (n.leafOrFolder == NodeKind::Leaf) ids.push_back(n.data);
+            return 0;
+        }, true);
+        return ids;
+    };
+    MacroLibrary plain(data, {true, 0});
+    plain.FillTree();
+    plain.LoadMacroList();
+    const std::vector<uint32_t> list = idsInList(), tree = leavesInTree(plain);
+    ASSERT_EQ(list.size(), 4u);
+    ASSERT_EQ(tree.size(), 3u);
+    MacroList().Clear();
+
+    std::unique_ptr<MacroLibrary> ahead = ReadLibraryAhead(data, {true, 0}).get();
+    ASSERT_TRUE(ahead && ahead->TreeFilled());
+    EXPECT_EQ(leavesInTree(*ahead), tree);
+    EXPECT_EQ(MacroList().Count(), 0u); // nothing shared before it is handed over
+    fs::remove_all(root);
+    ahead->LoadMacroList();
+    EXPECT_EQ(idsInList(), list);
+}
+
 TEST_F(MacroLibraryTest, NewMacroNameRules) {
     MacroLibrary lib(data, {true, 0});
     struct Case {

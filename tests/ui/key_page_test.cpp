@@ -343,6 +343,15 @@ private slots:
         QCursor::setPos(page->mapToGlobal(QPoint(page->width() - 5, page->height() - 5)));
         page->HoverTick();
         QCOMPARE(marks->LitMark(), -1);
+        // Entering the page lights at once, where the event puts the pointer;
+        // leaving it lights none.
+        const QPoint at = page->KeyButton(5)->mapTo(page, QPoint(10, 10));
+        QEnterEvent enter(at, at, page->mapToGlobal(at));
+        QCoreApplication::sendEvent(page, &enter);
+        QCOMPARE(marks->LitMark(), 5);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(page, &leave);
+        QCOMPARE(marks->LitMark(), -1);
     }
 
     void sevenButtonSensorHidesButtonsSevenToNine() {

@@ -112,30 +112,34 @@ private slots:
         QCOMPARE(dlg->Popup()->pos(), QPoint(50, 50));
     }
 
-    // The pages other than the button page are made right after the first
-    // paint: hidden, with the library's tree filled at start-up, showing the
-    // current profile and the level the mouse uses (2 of 6).
-    void otherPagesAfterTheFirstPaint() {
+    // Only the button page is made at start-up. Every other page is made
+    // when it is first shown or needed, once, and shows what the window
+    // shows: the current profile and the level the mouse uses (2 of 6).
+    void otherPagesWhenFirstNeeded() {
         w = std::make_unique<MainWorld>("TrayIcon=2\n");
-        int madeDuringInit = -1;
-        CVorlaDlg* dlg = w->Open([&](const std::function<void()>& init) {
-            init();
-            madeDuringInit = int(w->window->findChildren<CAdvDlg*>().size() + w->window->findChildren<CMacroDlg*>().size() +
-                                 w->window->findChildren<CSupportDlg*>().size());
-        });
-        QCOMPARE(madeDuringInit, 0);
+        CVorlaDlg* dlg = w->Open();
+        auto made = [dlg] {
+            return dlg->findChildren<CAdvDlg*>().size() + dlg->findChildren<CMacroDlg*>().size() +
+                   dlg->findChildren<CSupportDlg*>().size();
+        };
         QVERIFY(dlg->Library()->TreeFilled());
-        dlg->update();
-        QTRY_VERIFY(dlg->findChild<CAdvDlg*>()); // the event loop paints, then makes them
+        dlg->repaint();
+        MainWorld::Pump();
+        QCOMPARE(made(), size_t(0));
+
+        Click(dlg->NaviButton(CVorlaDlg::kPageDpi));
         CAdvDlg* dpi = dlg->findChild<CAdvDlg*>();
-        QVERIFY(dlg->findChild<CMacroDlg*>() && dlg->findChild<CSupportDlg*>());
+        QVERIFY(dpi && dpi->isVisible());
         QCOMPARE(dlg->DpiPage(), dpi); // made once
-        for (QWidget* page : {static_cast<QWidget*>(dpi), static_cast<QWidget*>(dlg->MacroPage()),
-                              static_cast<QWidget*>(dlg->SupportPage())})
-            QVERIFY(!page->isVisible());
         QCOMPARE(dpi->Profile(), dlg->CurrentProfile());
         QCOMPARE(dpi->CurrentLevel(), 1);
-        QVERIFY(dlg->KeyPage()->isVisible());
+        QCOMPARE(made(), size_t(1));
+
+        // Asked for, a page is made hidden.
+        CMacroDlg* macros = dlg->MacroPage();
+        QVERIFY(macros && !macros->isVisible());
+        QCOMPARE(dlg->findChildren<CMacroDlg*>().size(), size_t(1));
+        QVERIFY(dpi->isVisible());
     }
 
     // The window's icon holds every picture of its file; without the file it

@@ -366,10 +366,13 @@ LRESULT CKeyDlg::OnSliderSet(WPARAM, LPARAM lParam) {
 }
 
 void CKeyDlg::HoverTick() {
+    if (m_marks) HoverAt(QCursor::pos());
+}
+
+void CKeyDlg::HoverAt(const QPoint& cursor) {
     if (!m_marks) return;
     const SensorCfg* s = pSensorCfg();
     const int buttons = s ? std::min(int(s->nKeyCount), int(kKeyCount)) : 0;
-    const QPoint cursor = QCursor::pos();
     for (int i = 0; i < buttons; ++i) {
         const CPngBtn* b = m_keys[size_t(i)];
         if (b && b->isVisible() && QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).contains(cursor)) {
@@ -388,7 +391,9 @@ void CKeyDlg::timerEvent(QTimerEvent* e) {
 void CKeyDlg::enterEvent(QEnterEvent* e) {
     if (m_marks) {
         m_hover.start(kHoverMs, this);
-        HoverTick();
+        // The event says where the pointer is: asking the window system
+        // would wait for it (at start-up, behind everything it is drawing).
+        HoverAt(e->globalPosition().toPoint());
     }
     SkinnedPage::enterEvent(e);
 }

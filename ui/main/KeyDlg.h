@@ -66,6 +66,8 @@ public:
     // One tick of the hover timer: lights the mark of the button under the
     // pointer, or none.
     void HoverTick();
+    // The same for a pointer at `cursor` (global coordinates).
+    void HoverAt(const QPoint& cursor);
 
     LRESULT OnMenuCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnSliderMove(WPARAM wParam, LPARAM lParam);

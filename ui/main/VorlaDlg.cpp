@@ -141,6 +141,9 @@ void CVorlaDlg::OnInitDialog() {
     // So is the icon's file, on a thread of its own, for step 3.
     std::future<std::vector<QImage>> iconFrames =
         std::async(std::launch::async, ReadIconFrames, IconPath());
+    // And the macro library (its tree and its list), for step 12.
+    std::future<std::unique_ptr<MacroLibrary>> library =
+        ReadLibraryAhead(DataFolder(), LibraryOptions{c.MacroDir != 0, c.MacroHasMsKey});
     // The font system starts up with the first font resolved: that work
     // is done here, while the window's picture is being decoded.
     UiFont();
@@ -166,7 +169,7 @@ void CVorlaDlg::OnInitDialog() {
         return;
     }
     BuildPages();
-    // The hidden pages have let go of their pictures.
+    // What the controls were built from and let go of goes back to the system.
     ReturnFreedMemory();
 
     // 6. The caption, under which a second start finds this window.
@@ -197,7 +200,9 @@ void CVorlaDlg::OnInitDialog() {
     });
     if (!watching) LogPrint("Device notices unavailable");
 
-    // 12. The macro library (its tree is filled already, from the same reads).
+    // 12. The macro library, read ahead with its tree.
+    m_library = library.get();
+    m_library->SetOwner(Hwnd());
     m_library->LoadMacroList();
 
     // 13. The profiles and the tray icon.
@@ -351,23 +356,21 @@ void CVorlaDlg::BuildPages() {
                                                                 [this] { OnNavigate(kPageMacros); });
     m_keyDlg->SetDevice(&m_driver);
     m_keyDlg->SetAssignmentDialogs(m_assignmentDialogs.get());
-    const AppConfig& c = Config();
-    m_library = std::make_unique<MacroLibrary>(DataFolder(), LibraryOptions{c.MacroDir != 0, c.MacroHasMsKey});
-    m_library->SetOwner(Hwnd());
-    // The library's tree is filled now; the macro page shows it once made.
-    m_library->FillTree();
-    // The other pages are made after the first paint: the window shows
-    // sooner, and nothing on them can be seen or used before.
+    // The other pages are made when first shown or asked for: the window
+    // shows sooner, and a page never opened costs no memory.
     OnNavigate(kPageKeys);
 }
 
 QWidget* CVorlaDlg::Page(int page) {
     if (m_destroyed || !m_keyDlg) return nullptr;
     const QRect area = ToQRect(Config().rcSubDlg);
+    // The page's controls share their pictures while it is made.
+    SkinImageBatch pictures;
     QWidget* made = nullptr;
     switch (page) {
     case kPageMacros:
         if (m_macroDlg) return m_macroDlg;
+        if (!m_library) return nullptr; // before step 12
         m_macroDlg = new CMacroDlg(this, m_background, area, *m_library);
         m_macroDlg->SetKeyPage(m_keyDlg);
         made = m_macroDlg;
@@ -390,12 +393,6 @@ QWidget* CVorlaDlg::Page(int page) {
     // Made hidden, like every page but the one navigated to.
     made->hide();
     return made;
-}
-
-void CVorlaDlg::BuildHiddenPages() {
-    // Their controls share their pictures, as at start-up.
-    SkinImageBatch pictures;
-    for (int page : {kPageMacros, kPageDpi, kPageSupport}) Page(page);
 }
 
 void CVorlaDlg::ShowDpiLevel(int level) {
@@ -423,11 +420,6 @@ QRect CVorlaDlg::VersionRect() const {
 }
 
 void CVorlaDlg::paintEvent(QPaintEvent*) {
-    if (!m_hiddenPagesPlanned) {
-        // The first paint: the other pages are made right after it.
-        m_hiddenPagesPlanned = true;
-        QTimer::singleShot(0, this, [this] { BuildHiddenPages(); });
-    }
     QPainter p(this);
     const AppConfig& c = Config();
     // A rectangular window shows black where its picture is transparent.

@@ -114,10 +114,10 @@ public:
     CFlashDlg* Welcome() const { return m_welcome; }
     bool WelcomeTimerActive() const { return m_welcomeTimer.isActive(); }
     CKeyDlg* KeyPage() const { return m_keyDlg; }
-    // The pages other than the button page are made after the window's
-    // first paint (or when first needed): these make one at once if need be
-    // (and bring it to what the window shows); nothing once the window is
-    // destroyed.
+    // The pages other than the button page are made when first shown or
+    // needed: these make one at once if need be (and bring it to what the
+    // window shows); nothing once the window is destroyed, and no macro page
+    // before the library is read (start-up step 12).
     CMacroDlg* MacroPage();
     CAdvDlg* DpiPage();
     CSupportDlg* SupportPage();
@@ -152,7 +152,6 @@ private:
     // The window's background as the controls and the shape take it.
     static SkinRequest MainPicture();
     void BuildPages();
-    void BuildHiddenPages();
     // Marks `level` on the DPI page (now, or once the page is made).
     void ShowDpiLevel(int level);
     // The window's icon from the pictures of its file (the built-in icon
@@ -189,7 +188,6 @@ private:
     bool m_visibleFlag = false;
     bool m_initialised = false;
     bool m_destroyed = false;
-    bool m_hiddenPagesPlanned = false; // after the first paint
     int m_dpiLevel = -1; // the level the DPI page marks (kept before the page is made)
     bool m_closed = false;
     bool m_writing = false;
