@@ -11,7 +11,9 @@
 #include "app/TextTable.h"
 #include "device/DeviceState.h"
 #include "profile/ProfileDefaults.h"
+#include "ui/InterfaceFont.h"
 #include "ui/controls/PngBtn.h"
+#include "ui/controls/PngSlider.h"
 #include "ui/dialogs/FlashDlg.h"
 #include "ui/dialogs/MsgDlg.h"
 #include "ui/dialogs/SupportDlg.h"
@@ -140,6 +142,21 @@ private slots:
         QVERIFY(macros && !macros->isVisible());
         QCOMPARE(dlg->findChildren<CMacroDlg*>().size(), size_t(1));
         QVERIFY(dpi->isVisible());
+    }
+
+    // The pages draw their texts, and their controls without a font of their
+    // own theirs, in the interface font (here the dialogs' own).
+    void pagesUseTheInterfaceFont() {
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        CVorlaDlg* dlg = w->Open();
+        for (int page : {CVorlaDlg::kPageKeys, CVorlaDlg::kPageMacros, CVorlaDlg::kPageDpi}) {
+            QWidget* p = dlg->Page(page);
+            QVERIFY(p);
+            QCOMPARE(p->font(), UiFont());
+        }
+        CPngSliderBar* bar = dlg->KeyPage()->Bar(CKeyDlg::kRateBar);
+        QVERIFY(bar);
+        QCOMPARE(bar->font(), UiFont());
     }
 
     // The window's icon holds every picture of its file; without the file it

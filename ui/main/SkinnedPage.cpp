@@ -2,6 +2,7 @@
 
 #include "config/AppConfig.h"
 #include "resources/SkinFolder.h"
+#include "ui/InterfaceFont.h"
 #include "ui/UiTheme.h"
 #include "ui/SkinImage.h"
 
@@ -22,6 +23,9 @@ SkinnedPage::SkinnedPage(QWidget* parent, const std::string& picture, const QIma
     // The picture is read when it is first needed: a page that is built
     // hidden and takes no piece of it never reads it at start-up.
     setGeometry(area);
+    // The page's texts and its controls without a font of their own: the
+    // interface font, else the dialogs' 15-pixel semi-bold sans serif.
+    setFont(UiFont());
     hide();
 }
 
