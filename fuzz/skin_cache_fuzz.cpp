@@ -3,10 +3,13 @@
 // own header names, once as it is and once with its pixel hash made right
 // (so the checks behind the hash are reached too); an accepted entry's
 // pixels are read to the last byte. Against other content it is refused.
+// The bytes are also read as the folder's list of start-up pictures.
 #include "base/ContentHash.h"
 #include "resources/SkinCacheEntry.h"
+#include "resources/StartupPictures.h"
 
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,7 +44,23 @@ void Check(const uint8_t* data, size_t size) {
 
 } // namespace
 
+// The same bytes as the cache folder's list of start-up pictures: only
+// pictures of the skin folder come out, each once, within the limit, and
+// what comes out is written and read back unchanged.
+void CheckStartupList(const uint8_t* data, size_t size) {
+    const std::string folder = "/opt/vorla/skins/";
+    const std::vector<StartupPicture> got =
+        ParseStartupPictures(std::string_view(reinterpret_cast<const char*>(data), size), folder);
+    if (got.size() > kStartupPicturesMax) __builtin_trap();
+    for (const StartupPicture& p : got)
+        if (p.path.compare(0, folder.size(), folder) != 0 || p.path.find("/../") != std::string::npos ||
+            p.path.size() > kStartupPictureLineMax)
+            __builtin_trap();
+    if (ParseStartupPictures(FormatStartupPictures(got), folder) != got) __builtin_trap();
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    CheckStartupList(data, size);
     Check(data, size);
     if (size >= sizeof(SkinCacheHeader)) {
         std::vector<uint8_t> fixed(data, data + size);

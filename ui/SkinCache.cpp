@@ -59,6 +59,47 @@ std::string SkinCache::EntryPath(uint64_t sourceHash, const QByteArray& variant)
     return m_folder + name;
 }
 
+namespace {
+constexpr const char* kStartupList = "startup.list";
+
+StartupPicture ToStartupPicture(const SkinRequest& r) {
+    return {r.path, r.overKey ? "over " + r.overKey->name(QColor::HexRgb).toStdString() : std::string()};
+}
+} // namespace
+
+std::vector<SkinRequest> SkinCache::StartupPictures(const std::string& skinFolder) {
+    m_startupRead.clear();
+    std::vector<SkinRequest> out;
+    if (m_folder.empty()) return out;
+    std::vector<uint8_t> bytes;
+    int error = 0;
+    // A list is a few kB; anything far larger is not one.
+    if (!ReadFileBytes(m_folder + kStartupList, bytes, 256 * 1024, error)) return out;
+    m_startupRead = ParseStartupPictures(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), skinFolder);
+    for (const StartupPicture& p : m_startupRead) {
+        std::optional<QColor> overKey;
+        if (!p.variant.empty()) overKey = QColor(QString::fromStdString(p.variant.substr(5))); // after "over "
+        out.emplace_back(p.path, overKey);
+    }
+    return out;
+}
+
+void SkinCache::KeepStartupPictures(const std::vector<SkinRequest>& pictures) {
+    if (m_folder.empty()) return;
+    std::vector<StartupPicture> list;
+    for (const SkinRequest& r : pictures) list.push_back(ToStartupPicture(r));
+    if (list == m_startupRead) return;
+    std::error_code ec;
+    std::filesystem::create_directories(m_folder, ec);
+    const std::string text = FormatStartupPictures(list);
+    int error = 0;
+    if (WriteFileAtomically(m_folder + kStartupList, text.data(), text.size(), error) != WriteResult::Ok)
+        LogPrint("Skin cache: %s%s not written (%s)", m_folder.c_str(), kStartupList, FileErrorText(error).c_str());
+    else
+        m_startupRead = std::move(list);
+}
+
 QImage SkinCache::Find(const QByteArray& source, const QString& variant) const {
     const QByteArray v = variant.toUtf8();
     const SkinCacheSource wanted{uint64_t(source.size()), ContentHash(source.constData(), size_t(source.size())),

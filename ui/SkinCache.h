@@ -13,6 +13,8 @@
 #pragma once
 
 #include "resources/SkinCacheEntry.h"
+#include "resources/StartupPictures.h"
+#include "ui/SkinImage.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -24,6 +26,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace vorla {
 
@@ -53,6 +56,13 @@ public:
 
     std::string EntryPath(const QByteArray& source, const QString& variant) const;
 
+    // The pictures the last start asked for before it first showed, in that
+    // order (pictures of `skinFolder` only; see resources/StartupPictures.h).
+    std::vector<SkinRequest> StartupPictures(const std::string& skinFolder);
+    // Keeps this start's list for the next one; the file is written only
+    // when the list differs from the one StartupPictures read.
+    void KeepStartupPictures(const std::vector<SkinRequest>& pictures);
+
 private:
     struct Pending {
         std::string path;
@@ -71,6 +81,7 @@ private:
     bool m_stop = false;
     bool m_folderMade = false;
     bool m_writeFailed = false; // logged once
+    std::vector<StartupPicture> m_startupRead; // as StartupPictures found them
     std::thread m_writer;
 };
 

@@ -36,6 +36,13 @@ QString FindIgnoringCase(const QString& path) {
 // The pictures decoded while a SkinImageBatch lives, by request (a missing
 // file is kept as a null image too).
 QHash<QString, QImage>* g_batch = nullptr;
+// What LoadSkinImage served while the outermost batch lives, each once, in
+// the order first asked.
+struct ServedList {
+    std::vector<SkinRequest> requests;
+    QSet<QString> keys;
+};
+ServedList* g_served = nullptr;
 constexpr qsizetype kBatchedBytes = 256 * 1024;
 // Larger files are decoded from the disk as they are, never read whole.
 constexpr qint64 kCachedFileBytes = 16 * 1024 * 1024;
@@ -52,34 +59,41 @@ QString BatchKey(const SkinRequest& request) {
 
 QImage Decode(const SkinRequest& request);
 
-// Pictures decoded ahead on a thread of their own: each is handed out once.
+// Pictures decoded ahead on a thread of their own, in the order given:
+// each is handed out once. One asked for before this thread has started on
+// it is left to the asker, so a long list never keeps anyone waiting.
 struct Prefetcher {
     std::mutex mutex;
     std::condition_variable ready;
     QHash<QString, QImage> done;
-    QSet<QString> pending; // asked for and not yet handed out
+    QSet<QString> pending; // given and neither handed out nor left to the asker
+    QString current;       // being made now
     bool cancelled = false;
     std::thread thread;
 
     explicit Prefetcher(const std::vector<SkinRequest>& requests) {
-        std::vector<SkinRequest> list;
+        std::vector<std::pair<QString, SkinRequest>> list;
         for (const SkinRequest& r : requests) {
-            if (r.path.empty()) continue;
-            list.push_back(r);
-            pending.insert(BatchKey(r));
+            const QString key = BatchKey(r);
+            if (r.path.empty() || pending.contains(key)) continue;
+            list.emplace_back(key, r);
+            pending.insert(key);
         }
         thread = std::thread([this, list] {
-            for (const SkinRequest& r : list) {
+            for (const auto& [key, r] : list) {
                 {
                     std::lock_guard<std::mutex> lock(mutex);
                     if (cancelled) break;
+                    if (!pending.contains(key)) continue; // the asker made it
+                    current = key;
                 }
                 QImage image = Decode(r);
                 std::lock_guard<std::mutex> lock(mutex);
+                current.clear();
                 // Moved in, not copied: a copy left here could still share
                 // the pixels when the taker writes to them, which would
                 // copy the whole picture.
-                done.emplace(BatchKey(r), std::move(image));
+                done.emplace(key, std::move(image));
                 ready.notify_all();
             }
         });
@@ -91,10 +105,15 @@ struct Prefetcher {
         }
         thread.join();
     }
-    // The picture when it is one of the prefetched ones (waits for it).
+    // The picture when it is one of the prefetched ones (waits for it when
+    // it is being made); false leaves it to the caller.
     bool Take(const QString& key, QImage& out) {
         std::unique_lock<std::mutex> lock(mutex);
         if (!pending.contains(key)) return false;
+        if (!done.contains(key) && current != key) {
+            pending.remove(key);
+            return false;
+        }
         ready.wait(lock, [&] { return done.contains(key); });
         out = done.take(key);
         pending.remove(key);
@@ -131,7 +150,9 @@ QImage Decode(const SkinRequest& request) {
 } // namespace
 
 SkinImageBatch::SkinImageBatch() : m_outermost(g_batch == nullptr) {
-    if (m_outermost) g_batch = new QHash<QString, QImage>;
+    if (!m_outermost) return;
+    g_batch = new QHash<QString, QImage>;
+    g_served = new ServedList;
 }
 
 SkinImageBatch::~SkinImageBatch() {
@@ -140,6 +161,12 @@ SkinImageBatch::~SkinImageBatch() {
     g_prefetch = nullptr;
     delete g_batch;
     g_batch = nullptr;
+    delete g_served;
+    g_served = nullptr;
+}
+
+std::vector<SkinRequest> SkinImageBatch::Served() const {
+    return m_outermost && g_served ? g_served->requests : std::vector<SkinRequest>();
 }
 
 void SkinImageBatch::Prefetch(const std::vector<SkinRequest>& requests) {
@@ -151,6 +178,10 @@ QImage LoadSkinImage(const SkinRequest& request) {
     if (request.path.empty()) return QImage();
     if (!g_batch) return Decode(request);
     const QString key = BatchKey(request);
+    if (!g_served->keys.contains(key)) {
+        g_served->keys.insert(key);
+        g_served->requests.push_back(request);
+    }
     if (auto it = g_batch->constFind(key); it != g_batch->constEnd()) return *it;
     QImage image;
     if (!g_prefetch || !g_prefetch->Take(key, image)) image = Decode(request);

@@ -42,9 +42,13 @@ public:
 
     // Starts decoding `requests`, in this order, on a thread of its own while
     // the caller goes on; LoadSkinImage of one of them takes it from there
-    // (waiting for it when it is not ready yet). For the large pictures that
-    // are certainly needed soon. Only the outermost batch prefetches.
+    // (waiting for it while it is being made; one not started yet is made
+    // by the caller instead). Only the outermost batch prefetches.
     void Prefetch(const std::vector<SkinRequest>& requests);
+
+    // What LoadSkinImage was asked for while this (outermost) batch lived,
+    // each once, in the order first asked.
+    std::vector<SkinRequest> Served() const;
 
 private:
     bool m_outermost;

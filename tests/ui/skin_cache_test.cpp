@@ -7,6 +7,7 @@
 #include "ui/WindowShape.h"
 
 #include "base/ContentHash.h"
+#include "resources/SkinFolder.h"
 
 #include "TestSkin.h"
 
@@ -196,6 +197,52 @@ private slots:
         QVERIFY(SkinCache::Current() == nullptr);
         SkinCache again(m_cacheDir);
         QVERIFY(!again.Find(FileBytes(path), QString()).isNull());
+    }
+
+    // A start's pictures, as a batch served them (each once, in the order
+    // first asked), are kept for the next start: read back in that order,
+    // written again only when the list changes, and only pictures of the
+    // skin folder are taken from the file.
+    void startupPicturesForTheNextStart() {
+        TestSkin skin;
+        const std::string a = skin.Path("a.png"), b = skin.Path("b.png");
+        skin.Save("a.png", Gradient(QSize(8, 8)));
+        skin.Save("b.png", Gradient(QSize(9, 9)));
+        std::vector<SkinRequest> served;
+        {
+            SkinImageBatch batch;
+            LoadSkinImage(b);
+            LoadSkinImage(SkinRequest(a, QColor(1, 2, 3)));
+            LoadSkinImage(b);
+            LoadSkinImage(a);
+            served = batch.Served();
+        }
+        auto names = [](const std::vector<SkinRequest>& list) {
+            QStringList out;
+            for (const SkinRequest& r : list)
+                out << QString::fromStdString(r.path) + (r.overKey ? " " + r.overKey->name() : QString());
+            return out;
+        };
+        const QStringList expected = {QString::fromStdString(b), QString::fromStdString(a) + " #010203",
+                                      QString::fromStdString(a)};
+        QCOMPARE(names(served), expected);
+
+        const std::string list = m_cacheDir + "startup.list";
+        {
+            SkinCache cache(m_cacheDir);
+            QVERIFY(cache.StartupPictures(SkinPath("")).empty()); // none yet
+            cache.KeepStartupPictures(served);
+        }
+        SkinCache cache(m_cacheDir);
+        QCOMPARE(names(cache.StartupPictures(SkinPath(""))), expected);
+        QVERIFY(cache.StartupPictures("/elsewhere/skins/").empty());
+        cache.StartupPictures(SkinPath(""));
+        QVERIFY(QFile::remove(QString::fromStdString(list)));
+        cache.KeepStartupPictures(served); // unchanged: not written
+        QVERIFY(!QFile::exists(QString::fromStdString(list)));
+        served.pop_back();
+        cache.KeepStartupPictures(served);
+        QCOMPARE(names(cache.StartupPictures(SkinPath(""))), expected.mid(0, 2));
     }
 
 private:

@@ -16,6 +16,7 @@
 #include "profile/StateFiles.h"
 #include "resources/SkinFolder.h"
 #include "ui/InterfaceFont.h"
+#include "ui/SkinCache.h"
 #include "ui/SkinImage.h"
 #include "ui/UiTheme.h"
 #include "ui/controls/MenuEx.h"
@@ -134,10 +135,15 @@ void CVorlaDlg::OnInitDialog() {
     // mapped from the skin cache, after the first start). The window's
     // picture and the large pictures of the page shown first are made on
     // another thread meanwhile, while this one reads the icon and builds the
-    // popup and the controls; the other pages read theirs when they are
-    // first shown.
+    // popup and the controls, and after them every other picture the last
+    // start asked for before it showed; the other pages read theirs when
+    // they are first shown.
     SkinImageBatch pictures;
-    pictures.Prefetch({MainPicture(), SkinPath(CKeyDlg::kPicture), SkinPath("mouse_nr.png")});
+    std::vector<SkinRequest> ahead = {MainPicture(), SkinPath(CKeyDlg::kPicture), SkinPath("mouse_nr.png")};
+    SkinCache* cache = SkinCache::Current();
+    if (cache)
+        for (SkinRequest& r : cache->StartupPictures(SkinPath(""))) ahead.push_back(std::move(r));
+    pictures.Prefetch(ahead);
     // So is the icon's file, on a thread of its own, for step 3.
     std::future<std::vector<QImage>> iconFrames =
         std::async(std::launch::async, ReadIconFrames, IconPath());
@@ -232,6 +238,9 @@ void CVorlaDlg::OnInitDialog() {
         LogPrint("md=%x, pFile->nMode=%x", unsigned(mode - 1), unsigned(m_list.current->nMode));
         if (mode - 1 != m_list.current->nMode) m_keyDlg->SelectMode(mode - 1);
     }
+
+    // What this start asked for, for the next one to read ahead.
+    if (cache) cache->KeepStartupPictures(pictures.Served());
 }
 
 SkinRequest CVorlaDlg::MainPicture() {
