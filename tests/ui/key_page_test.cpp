@@ -349,9 +349,19 @@ private slots:
         QEnterEvent enter(at, at, page->mapToGlobal(at));
         QCoreApplication::sendEvent(page, &enter);
         QCOMPARE(marks->LitMark(), 5);
+        QVERIFY(page->HoverTimerRunning());
         QEvent leave(QEvent::Leave);
         QCoreApplication::sendEvent(page, &leave);
         QCOMPARE(marks->LitMark(), -1);
+        QVERIFY(!page->HoverTimerRunning());
+        // A leave that never came: the next tick finds the pointer off the
+        // page and ends the timer.
+        QCoreApplication::sendEvent(page, &enter);
+        QVERIFY(page->HoverTimerRunning());
+        QCursor::setPos(page->mapToGlobal(QPoint(-20, -20)));
+        page->HoverTick();
+        QCOMPARE(marks->LitMark(), -1);
+        QVERIFY(!page->HoverTimerRunning());
     }
 
     void sevenButtonSensorHidesButtonsSevenToNine() {

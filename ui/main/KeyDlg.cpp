@@ -366,7 +366,18 @@ LRESULT CKeyDlg::OnSliderSet(WPARAM, LPARAM lParam) {
 }
 
 void CKeyDlg::HoverTick() {
-    if (m_marks) HoverAt(QCursor::pos());
+    if (!m_marks) return;
+    const QPoint cursor = QCursor::pos();
+    // The timer runs while the pointer is over the page. When it is not, the
+    // page missed its leave (the window was hidden or a box held the
+    // pointer, or the enter came from the window system without the pointer
+    // ever being here): the timer ends, so an idle window never wakes.
+    if (!isVisible() || !rect().contains(mapFromGlobal(cursor))) {
+        m_hover.stop();
+        m_marks->Light(-1);
+        return;
+    }
+    HoverAt(cursor);
 }
 
 void CKeyDlg::HoverAt(const QPoint& cursor) {

@@ -64,7 +64,7 @@ public:
     void OnModeSelector(int mode);
     void OnCheckBox(int box);
     // One tick of the hover timer: lights the mark of the button under the
-    // pointer, or none.
+    // pointer, or none; with the pointer off the page the timer ends.
     void HoverTick();
     // The same for a pointer at `cursor` (global coordinates).
     void HoverAt(const QPoint& cursor);
