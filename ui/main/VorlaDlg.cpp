@@ -49,6 +49,7 @@
 
 #include <cerrno>
 #include <future>
+#include <optional>
 #include <vector>
 
 namespace vorla {
@@ -373,19 +374,21 @@ void CVorlaDlg::BuildPages() {
 QWidget* CVorlaDlg::Page(int page) {
     if (m_destroyed || !m_keyDlg) return nullptr;
     const QRect area = ToQRect(Config().rcSubDlg);
-    // The page's controls share their pictures while it is made.
-    SkinImageBatch pictures;
+    // The controls of a page being made share their pictures.
+    std::optional<SkinImageBatch> pictures;
     QWidget* made = nullptr;
     switch (page) {
     case kPageMacros:
         if (m_macroDlg) return m_macroDlg;
         if (!m_library) return nullptr; // before step 12
+        pictures.emplace();
         m_macroDlg = new CMacroDlg(this, m_background, area, *m_library);
         m_macroDlg->SetKeyPage(m_keyDlg);
         made = m_macroDlg;
         break;
     case kPageDpi:
         if (m_advDlg) return m_advDlg;
+        pictures.emplace();
         m_advDlg = new CAdvDlg(this, m_background, area);
         // What the window has shown so far: the profile and the mouse's level.
         m_advDlg->SetUI(m_list.current);
@@ -394,6 +397,7 @@ QWidget* CVorlaDlg::Page(int page) {
         break;
     case kPageSupport:
         if (m_supportDlg) return m_supportDlg;
+        pictures.emplace();
         m_supportDlg = new CSupportDlg(this, area, ToQRect(Config().rcSupprotBtn));
         made = m_supportDlg;
         break;
