@@ -231,6 +231,9 @@ struct Runner {
         }
         if (pid == 0) {
             ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+            // With a display at hand, Qt's offscreen platform connects to it
+            // (for OpenGL): an offscreen start stays without one.
+            if (platform == "offscreen") ::unsetenv("DISPLAY");
             ::setenv("XDG_DATA_HOME", c.dataHome.c_str(), 1);
             ::setenv("XDG_CACHE_HOME", c.cacheHome.c_str(), 1);
             const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
@@ -461,7 +464,13 @@ int main(int argc, char** argv) {
         }
         const double floorReturning = med[0];
         const double floorFirst = med[0] + kProfileIds * kIdWaitMs;
+        // A target of 0: the ratio is shown for comparison only (the 2000
+        // macros have their own target, the time they add).
         auto ratio = [](const char* what, double value, double floor, double target) {
+            if (target <= 0) {
+                std::printf("  %-44s %5.2f\n", what, value / floor);
+                return;
+            }
             std::printf("  %-44s %5.2f (target <= %.2f)%s\n", what, value / floor, target,
                         value / floor <= target ? "" : "  MISSED");
         };
@@ -469,8 +478,8 @@ int main(int argc, char** argv) {
                     kIdWaitMs);
         ratio("returning start / blank", med[2], floorReturning, 1.5);
         ratio("first start / (blank + id waits)", med[1], floorFirst, 1.5);
-        ratio("returning, 2000 macros / blank", med[4], floorReturning, 1.5);
-        ratio("first, 2000 macros / (blank + id waits)", med[3], floorFirst, 1.5);
+        ratio("returning, 2000 macros / blank", med[4], floorReturning, 0);
+        ratio("first, 2000 macros / (blank + id waits)", med[3], floorFirst, 0);
         auto added = [](const char* what, double value, double target, const char* unit) {
             std::printf("  %-44s %+6.1f %s (target <= %.0f)%s\n", what, value, unit, target,
                         value <= target ? "" : "  MISSED");
