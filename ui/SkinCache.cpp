@@ -17,6 +17,7 @@ namespace vorla {
 
 namespace {
 SkinCache* g_current = nullptr;
+constexpr const char* kStartupList = "startup.list";
 
 void ReleaseMapping(void* file) { delete static_cast<MappedFile*>(file); }
 
@@ -59,15 +60,7 @@ std::string SkinCache::EntryPath(uint64_t sourceHash, const QByteArray& variant)
     return m_folder + name;
 }
 
-namespace {
-constexpr const char* kStartupList = "startup.list";
-
-StartupPicture ToStartupPicture(const SkinRequest& r) {
-    return {r.path, r.overKey ? "over " + r.overKey->name(QColor::HexRgb).toStdString() : std::string()};
-}
-} // namespace
-
-std::vector<SkinRequest> SkinCache::StartupPictures(const std::string& skinFolder) {
+std::vector<SkinRequest> SkinCache::ReadStartupPictures(const std::string& skinFolder) {
     m_startupRead.clear();
     std::vector<SkinRequest> out;
     if (m_folder.empty()) return out;
@@ -77,18 +70,15 @@ std::vector<SkinRequest> SkinCache::StartupPictures(const std::string& skinFolde
     if (!ReadFileBytes(m_folder + kStartupList, bytes, 256 * 1024, error)) return out;
     m_startupRead = ParseStartupPictures(
         std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), skinFolder);
-    for (const StartupPicture& p : m_startupRead) {
-        std::optional<QColor> overKey;
-        if (!p.variant.empty()) overKey = QColor(QString::fromStdString(p.variant.substr(5))); // after "over "
-        out.emplace_back(p.path, overKey);
-    }
+    for (const StartupPicture& p : m_startupRead)
+        out.push_back(SkinRequestFor(p.path, QString::fromStdString(p.variant)));
     return out;
 }
 
 void SkinCache::KeepStartupPictures(const std::vector<SkinRequest>& pictures) {
     if (m_folder.empty()) return;
     std::vector<StartupPicture> list;
-    for (const SkinRequest& r : pictures) list.push_back(ToStartupPicture(r));
+    for (const SkinRequest& r : pictures) list.push_back({r.path, SkinVariant(r).toStdString()});
     if (list == m_startupRead) return;
     std::error_code ec;
     std::filesystem::create_directories(m_folder, ec);

@@ -58,9 +58,9 @@ public:
 
     // The pictures the last start asked for before it first showed, in that
     // order (pictures of `skinFolder` only; see resources/StartupPictures.h).
-    std::vector<SkinRequest> StartupPictures(const std::string& skinFolder);
+    std::vector<SkinRequest> ReadStartupPictures(const std::string& skinFolder);
     // Keeps this start's list for the next one; the file is written only
-    // when the list differs from the one StartupPictures read.
+    // when the list differs from the one ReadStartupPictures read.
     void KeepStartupPictures(const std::vector<SkinRequest>& pictures);
 
 private:
@@ -81,7 +81,7 @@ private:
     bool m_stop = false;
     bool m_folderMade = false;
     bool m_writeFailed = false; // logged once
-    std::vector<StartupPicture> m_startupRead; // as StartupPictures found them
+    std::vector<StartupPicture> m_startupRead; // as ReadStartupPictures found them
     std::thread m_writer;
 };
 

@@ -47,14 +47,10 @@ constexpr qsizetype kBatchedBytes = 256 * 1024;
 // Larger files are decoded from the disk as they are, never read whole.
 constexpr qint64 kCachedFileBytes = 16 * 1024 * 1024;
 
-QString Variant(const SkinRequest& request) {
-    return request.overKey ? QStringLiteral("over ") + request.overKey->name(QColor::HexRgb) : QString();
-}
-
 // A request's name among the batch's and the prefetched pictures.
 QString BatchKey(const SkinRequest& request) {
     const QString path = QString::fromStdString(request.path);
-    return request.overKey ? path + QLatin1Char('\n') + Variant(request) : path;
+    return request.overKey ? path + QLatin1Char('\n') + SkinVariant(request) : path;
 }
 
 QImage Decode(const SkinRequest& request);
@@ -140,7 +136,7 @@ QImage Decode(const SkinRequest& request) {
     }
     const QByteArray bytes = file.readAll();
     file.close();
-    const QString variant = Variant(request);
+    const QString variant = SkinVariant(request);
     if (QImage kept = cache->Find(bytes, variant); !kept.isNull()) return kept;
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     QImage image = Made(QImage::fromData(bytes, suffix.isEmpty() ? nullptr : suffix.constData()), request);
@@ -148,6 +144,16 @@ QImage Decode(const SkinRequest& request) {
     return image;
 }
 } // namespace
+
+QString SkinVariant(const SkinRequest& request) {
+    return request.overKey ? QStringLiteral("over ") + request.overKey->name(QColor::HexRgb) : QString();
+}
+
+SkinRequest SkinRequestFor(const std::string& path, const QString& variant) {
+    if (!variant.startsWith(QLatin1String("over "))) return SkinRequest(path);
+    const QColor key(variant.mid(5));
+    return key.isValid() ? SkinRequest(path, key) : SkinRequest(path);
+}
 
 SkinImageBatch::SkinImageBatch() : m_outermost(g_batch == nullptr) {
     if (!m_outermost) return;

@@ -29,6 +29,12 @@ struct SkinRequest {
 QImage LoadSkinImage(const SkinRequest& request);
 inline QImage LoadSkinImage(const std::string& path) { return LoadSkinImage(SkinRequest(path)); }
 
+// How a request's picture is made, by the skin cache's name for it: "" (as
+// decoded) or "over #rrggbb"; and the request for a path and such a name
+// (anything else reads as "").
+QString SkinVariant(const SkinRequest& request);
+SkinRequest SkinRequestFor(const std::string& path, const QString& variant);
+
 // While one of these lives (on the interface thread), LoadSkinImage decodes
 // each file once and hands out shared copies: a window's controls load the
 // same few pictures dozens of times while it is built. Nothing is kept after

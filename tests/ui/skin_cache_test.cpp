@@ -230,19 +230,19 @@ private slots:
         const std::string list = m_cacheDir + "startup.list";
         {
             SkinCache cache(m_cacheDir);
-            QVERIFY(cache.StartupPictures(SkinPath("")).empty()); // none yet
+            QVERIFY(cache.ReadStartupPictures(SkinPath("")).empty()); // none yet
             cache.KeepStartupPictures(served);
         }
         SkinCache cache(m_cacheDir);
-        QCOMPARE(names(cache.StartupPictures(SkinPath(""))), expected);
-        QVERIFY(cache.StartupPictures("/elsewhere/skins/").empty());
-        cache.StartupPictures(SkinPath(""));
+        QCOMPARE(names(cache.ReadStartupPictures(SkinPath(""))), expected);
+        QVERIFY(cache.ReadStartupPictures("/elsewhere/skins/").empty());
+        cache.ReadStartupPictures(SkinPath(""));
         QVERIFY(QFile::remove(QString::fromStdString(list)));
         cache.KeepStartupPictures(served); // unchanged: not written
         QVERIFY(!QFile::exists(QString::fromStdString(list)));
         served.pop_back();
         cache.KeepStartupPictures(served);
-        QCOMPARE(names(cache.StartupPictures(SkinPath(""))), expected.mid(0, 2));
+        QCOMPARE(names(cache.ReadStartupPictures(SkinPath(""))), expected.mid(0, 2));
     }
 
 private:

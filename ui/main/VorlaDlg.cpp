@@ -143,7 +143,7 @@ void CVorlaDlg::OnInitDialog() {
     std::vector<SkinRequest> ahead = {MainPicture(), SkinPath(CKeyDlg::kPicture), SkinPath("mouse_nr.png")};
     SkinCache* cache = SkinCache::Current();
     if (cache)
-        for (SkinRequest& r : cache->StartupPictures(SkinPath(""))) ahead.push_back(std::move(r));
+        for (SkinRequest& r : cache->ReadStartupPictures(SkinPath(""))) ahead.push_back(std::move(r));
     pictures.Prefetch(ahead);
     // So is the icon's file, on a thread of its own, for step 3.
     std::future<std::vector<QImage>> iconFrames =
@@ -417,7 +417,6 @@ void CVorlaDlg::ShowDpiLevel(int level) {
 CMacroDlg* CVorlaDlg::MacroPage() { return static_cast<CMacroDlg*>(Page(kPageMacros)); }
 CAdvDlg* CVorlaDlg::DpiPage() { return static_cast<CAdvDlg*>(Page(kPageDpi)); }
 CSupportDlg* CVorlaDlg::SupportPage() { return static_cast<CSupportDlg*>(Page(kPageSupport)); }
-
 
 // ---------------------------------------------------------------------------
 // Painting and input
