@@ -2,6 +2,7 @@
 
 #include "app/Log.h"
 #include "base/FileIo.h"
+#include "base/Path.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroList.h"
 
@@ -61,8 +62,8 @@ bool MakeSureFolderExist(const std::string& path) {
         sofar += part;
         if (!sofar.empty()) {
             std::error_code ec;
-            if (!std::filesystem::is_directory(sofar, ec)) {
-                std::filesystem::create_directory(sofar, ec);
+            if (!std::filesystem::is_directory(FsPath(sofar), ec)) {
+                std::filesystem::create_directory(FsPath(sofar), ec);
                 if (ec) {
                     LogPrint("MakeSureFolderExist: create dir %s, err=0x%x", sofar.c_str(), unsigned(ec.value()));
                     return false;

@@ -17,13 +17,6 @@
 
 namespace vmouse {
 
-// Whether a virtual mouse answers on `socket`.
-inline bool Answers(const std::string& socket) {
-    int status = 0;
-    std::string text;
-    return Control(socket, "show", status, text);
-}
-
 // Starts `exe --socket socket` and waits up to `timeoutMs` for it to answer.
 // `detach`: the process gets a session of its own and /dev/null for its
 // standard streams, so it outlives the caller's terminal. Returns the pid, or

@@ -6,6 +6,7 @@
 #include "platform/RecordingDialogs.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDialogs.h"
+#include "tests/support/Fifo.h"
 
 #include <gtest/gtest.h>
 
@@ -207,8 +208,12 @@ TEST_F(StartupTest, AnUnreadableProductFileCountsAsMissing) {
         WriteProduct("appdir=V\n", "<tc_ok>OK</tc_ok>");
         const fs::path path = root / "app" / c.file;
         fs::remove(path);
-        if (c.fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-        else fs::create_directory(path);
+        if (c.fifo && !testsupport::kFifoAnywhere) continue; // Windows: no FIFO at a path
+        if (c.fifo) {
+            ASSERT_TRUE(testsupport::MakeFifo(path));
+        } else {
+            fs::create_directory(path);
+        }
         AppStartup startup;
         EXPECT_EQ(startup.Run(AppFolder()), c.result) << c.problem;
         EXPECT_EQ(Boxes(), c.boxes) << c.problem;
