@@ -12,4 +12,9 @@ inline std::filesystem::path FsPath(const std::string& utf8) { return std::files
 
 inline std::string Utf8Path(const std::filesystem::path& path) { return path.u8string(); }
 
+// What separates the levels of a path: '/', and on Windows '\\' as well
+// (paths the user types or a file chooser gives), for find_last_of and
+// find_first_of.
+constexpr const char* kPathSeparators = std::filesystem::path::preferred_separator == '\\' ? "/\\" : "/";
+
 } // namespace vorla

@@ -365,7 +365,7 @@ void MacroLibrary::Rename() {
         Dialogs().Message(m_owner, "Rename failed.");
         return;
     }
-    const auto slash = path.rfind('/');
+    const auto slash = path.find_last_of(kPathSeparators);
     const std::string folderPart = path.substr(0, slash + 1);
     const std::string oldName = m_tree.ItemText(item);
     std::error_code ec;
@@ -587,8 +587,8 @@ void MacroLibrary::ImportFolder() {
     if (sel != kTreeNone && !IsFolder(sel)) return;
     std::string source;
     if (!Dialogs().BrowseFolder(m_owner, "", source)) return;
-    while (source.size() > 1 && source.back() == '/') source.pop_back();
-    const auto slash = source.rfind('/');
+    while (source.size() > 1 && source.find_last_of(kPathSeparators) == source.size() - 1) source.pop_back();
+    const auto slash = source.find_last_of(kPathSeparators);
     if (slash == std::string::npos) return;
     const std::string name = SafeFileName(source.substr(slash + 1));
     const TreeItem parent = sel == kTreeNone ? kTreeRoot : sel;

@@ -21,19 +21,10 @@
 #include <vector>
 
 #ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <winsock2.h>
 #include <ws2tcpip.h>
-#undef PostMessage
-#undef WM_USER
-#undef WM_CLOSE
-#undef WM_LBUTTONDBLCLK
-#undef WM_RBUTTONUP
+
+#include "platform/windows/Win32.h"
 #else
 #include <arpa/inet.h>
 #include <fcntl.h>

@@ -14,18 +14,33 @@
 
 namespace vorla {
 
+namespace {
+
+// A pipe's name (\\.\pipe\...) gives these instead of a file's attributes,
+// and an open of a pipe that serves someone else fails with the second.
+bool IsPipeError(DWORD error) { return error == ERROR_BAD_DEV_TYPE || error == ERROR_PIPE_BUSY; }
+
+} // namespace
+
 int ReadRegularFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, bool listedAsFile) {
     out.clear();
     if (path.empty()) return ENOENT;
     const std::wstring wide = win32::Wide(path);
     if (!listedAsFile) {
         const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-        if (attributes == INVALID_FILE_ATTRIBUTES) return win32::LastErrno();
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            const DWORD error = ::GetLastError();
+            if (IsPipeError(error)) return kErrorNotRegularFile;
+            return win32::ErrnoOf(error);
+        }
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) return EISDIR;
         if (attributes & FILE_ATTRIBUTE_DEVICE) return kErrorNotRegularFile;
     }
     win32::Handle file(win32::OpenForReading(wide));
-    if (!file) return win32::OpenErrno(wide, ::GetLastError());
+    if (!file) {
+        const DWORD error = ::GetLastError();
+        return IsPipeError(error) ? kErrorNotRegularFile : win32::OpenErrno(wide, error);
+    }
     if (::GetFileType(file.Get()) != FILE_TYPE_DISK) return kErrorNotRegularFile;
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(file.Get(), &info)) return win32::LastErrno();

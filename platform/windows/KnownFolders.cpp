@@ -47,7 +47,8 @@ std::string ExecutableFolder() {
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
-std::string DesktopFolder() { return KnownFolder(FOLDERID_Desktop, 0); }
+// Named even while it does not exist (the log then says it cannot open its file).
+std::string DesktopFolder() { return KnownFolder(FOLDERID_Desktop, KF_FLAG_DONT_VERIFY); }
 
 std::string LocalAppDataFolder() { return KnownFolder(FOLDERID_LocalAppData, KF_FLAG_CREATE); }
 

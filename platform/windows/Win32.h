@@ -5,6 +5,8 @@
 // code -> the errno value the rest of the program reports.
 #pragma once
 
+// Before <windows.h>: with WIN32_LEAN_AND_MEAN it leaves out the old
+// <winsock.h>, so <winsock2.h> may come before or after this header.
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif

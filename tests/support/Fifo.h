@@ -7,16 +7,17 @@
 #include <filesystem>
 #include <string>
 
-#ifdef _WIN32
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <sys/stat.h>
 #endif
 
 namespace testsupport {
+
+#ifdef _WIN32
+// tests/windows/WindowsSupport.cpp: a named pipe server end (null on failure).
+void* CreatePipe(const std::string& path);
+void ClosePipe(void* pipe);
+#endif
 
 #ifdef _WIN32
 constexpr bool kFifoAnywhere = false;
@@ -43,8 +44,8 @@ public:
     explicit PipeInPlace(const std::filesystem::path& path) {
 #ifdef _WIN32
         m_path = "//./pipe/" + path.parent_path().filename().string() + "-" + path.filename().string();
-        m_pipe = ::CreateNamedPipeA(m_path.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE, 1, 512, 512, 0, nullptr);
-        m_ok = m_pipe != INVALID_HANDLE_VALUE;
+        m_pipe = CreatePipe(m_path);
+        m_ok = m_pipe != nullptr;
 #else
         m_path = path.string();
         m_ok = MakeFifo(path);
@@ -52,7 +53,7 @@ public:
     }
     ~PipeInPlace() {
 #ifdef _WIN32
-        if (m_ok) ::CloseHandle(m_pipe);
+        if (m_ok) ClosePipe(m_pipe);
 #endif
     }
     bool Ok() const { return m_ok; }
@@ -62,7 +63,7 @@ private:
     std::string m_path;
     bool m_ok = false;
 #ifdef _WIN32
-    HANDLE m_pipe = INVALID_HANDLE_VALUE;
+    void* m_pipe = nullptr;
 #endif
 };
 
