@@ -29,7 +29,7 @@ target_compile_options(vorla_pugixml PRIVATE -w) # third-party code: its own war
 
 add_library(vorla_core STATIC ${VORLA_CORE_SOURCES})
 target_include_directories(vorla_core PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(vorla_core PUBLIC vorla_pugixml Threads::Threads shell32 ole32 user32 ws2_32)
+target_link_libraries(vorla_core PUBLIC vorla_pugixml Threads::Threads shell32 ole32 uuid user32 ws2_32)
 
 file(GLOB _cli CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/cli/*.cpp)
 add_executable(vorlactl ${_cli})
