@@ -2,10 +2,12 @@
 // (SetupAPI), one per top-level collection, with the usage page and report
 // lengths Windows gives (HidP_GetCaps; the report id byte is counted).
 // Feature reports go through HidD_SetFeature / HidD_GetFeature; input
-// reports through overlapped reads, whose event is the handle's descriptor
-// (quorvel.h). Closing a handle cancels its pending read first.
+// reports through overlapped reads (OverlappedReader), whose event is the
+// handle's descriptor (quorvel.h). Closing a handle cancels its pending read
+// first.
 #include "hidlib/Backend.h"
 
+#include "hidlib/WindowsOverlappedReader.h"
 #include "platform/windows/Win32.h"
 
 #include <algorithm>
@@ -28,18 +30,8 @@ std::string ProductOf(HANDLE device) {
 class WindowsHidHandle : public Handle {
 public:
     WindowsHidHandle(win32::Handle device, const InterfaceInfo& info)
-        : m_device(std::move(device)), m_input(size_t(std::max(info.collection.inputLength, 1))) {
+        : m_device(std::move(device)), m_reader(m_device.Get(), size_t(info.collection.inputLength)) {
         m_product = info.product;
-        m_event = win32::Handle(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
-        m_overlapped.hEvent = m_event.Get();
-    }
-    ~WindowsHidHandle() override {
-        if (m_pending) {
-            // The read must be over before its buffer and event go.
-            ::CancelIoEx(m_device.Get(), &m_overlapped);
-            DWORD n = 0;
-            ::GetOverlappedResult(m_device.Get(), &m_overlapped, &n, TRUE);
-        }
     }
 
     bool SetFeature(const uint8_t* buffer, size_t length) override {
@@ -51,52 +43,17 @@ public:
     bool GetInput(uint8_t* buffer, size_t length) override {
         return Done(::HidD_GetInputReport(m_device.Get(), buffer, ULONG(length)));
     }
-    int Fd() const override { return win32::DescriptorOf(m_event.Get()); }
-
-    int ReadInput(uint8_t* buffer, size_t length) override {
-        DWORD got = 0;
-        if (!m_pending) {
-            ::ResetEvent(m_event.Get());
-            if (!::ReadFile(m_device.Get(), m_input.data(), DWORD(m_input.size()), &got, &m_overlapped)) {
-                if (::GetLastError() != ERROR_IO_PENDING) return Failed();
-                m_pending = true;
-            } else {
-                return Copy(buffer, length, got);
-            }
-        }
-        if (!::GetOverlappedResult(m_device.Get(), &m_overlapped, &got, FALSE)) {
-            if (::GetLastError() == ERROR_IO_INCOMPLETE) return 0; // nothing yet: wait on Fd()
-            m_pending = false;
-            return Failed();
-        }
-        m_pending = false;
-        return Copy(buffer, length, got);
-    }
+    int Fd() const override { return win32::DescriptorOf(m_reader.Event()); }
+    int ReadInput(uint8_t* buffer, size_t length) override { return m_reader.Read(buffer, length); }
 
 private:
     static bool Done(BOOLEAN ok) {
         if (!ok) errno = win32::LastErrno();
         return ok != FALSE;
     }
-    // A device that went away reads as ENODEV, as on Linux.
-    static int Failed() {
-        const DWORD error = ::GetLastError();
-        errno = error == ERROR_DEVICE_NOT_CONNECTED || error == ERROR_OPERATION_ABORTED || error == ERROR_GEN_FAILURE
-                    ? ENODEV
-                    : win32::ErrnoOf(error);
-        return -1;
-    }
-    int Copy(uint8_t* buffer, size_t length, DWORD got) const {
-        const size_t n = std::min(length, size_t(got));
-        std::memcpy(buffer, m_input.data(), n);
-        return int(n);
-    }
 
     win32::Handle m_device;
-    win32::Handle m_event;
-    OVERLAPPED m_overlapped{};
-    std::vector<uint8_t> m_input;
-    bool m_pending = false;
+    OverlappedReader m_reader; // destroyed first: its pending read ends before the device closes
 };
 
 class WindowsHidBackend : public Backend {

@@ -1,6 +1,5 @@
 #include "platform/DynamicLibrary.h"
 
-#include "platform/KnownFolders.h"
 #include "platform/windows/Win32.h"
 
 namespace vorla {
@@ -19,35 +18,16 @@ std::string ErrorText(DWORD error) {
 
 } // namespace
 
-bool DynamicLibrary::Load(const std::string& fileName) {
-    Unload();
-    m_error.clear();
-    // The program's folder first, so the copy beside the program wins; then
-    // the system's search.
-    const std::string local = ExecutableFolder() + fileName;
-    const std::string candidates[] = {local, fileName};
-    for (const std::string& path : candidates) {
-        if (path == local && !PathExists(local)) continue;
-        HMODULE module = ::LoadLibraryW(win32::Wide(path).c_str());
-        if (module) {
-            m_handle = reinterpret_cast<void*>(module);
-            m_path = path;
-            return true;
-        }
-        if (!m_error.empty()) m_error += "; ";
-        m_error += path + ": " + ErrorText(::GetLastError());
-    }
-    return false;
+void* DynamicLibrary::OpenFile(const std::string& path, std::string& why) {
+    HMODULE module = ::LoadLibraryW(win32::Wide(path).c_str());
+    if (!module) why = path + ": " + ErrorText(::GetLastError());
+    return reinterpret_cast<void*>(module);
 }
 
-void DynamicLibrary::Unload() {
-    if (m_handle) ::FreeLibrary(reinterpret_cast<HMODULE>(m_handle));
-    m_handle = nullptr;
-    m_path.clear();
-}
+void DynamicLibrary::CloseFile(void* handle) { ::FreeLibrary(reinterpret_cast<HMODULE>(handle)); }
 
-void* DynamicLibrary::Symbol(const char* name) const {
-    return m_handle ? reinterpret_cast<void*>(::GetProcAddress(reinterpret_cast<HMODULE>(m_handle), name)) : nullptr;
+void* DynamicLibrary::FindSymbol(void* handle, const char* name) {
+    return reinterpret_cast<void*>(::GetProcAddress(reinterpret_cast<HMODULE>(handle), name));
 }
 
 } // namespace vorla
