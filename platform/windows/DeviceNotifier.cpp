@@ -78,6 +78,10 @@ private:
     }
 
     void Loop() {
+        // The virtual mouse's notices first: they need nothing of the
+        // system's device notices, which may take a moment to set up.
+        WSAEVENT watchEvent = ::WSACreateEvent();
+        if (m_watch->Connect(kWatchTimeoutMs)) ::WSAEventSelect(m_watch->Get(), watchEvent, FD_READ | FD_CLOSE);
         ::HWND hwnd = CreateNoticeWindow();
         HDEVNOTIFY notify = nullptr;
         if (hwnd) {
@@ -88,7 +92,6 @@ private:
             notify = ::RegisterDeviceNotificationW(hwnd, &filter, DEVICE_NOTIFY_WINDOW_HANDLE);
         }
         if (!notify) LogPrint("DeviceNotifier: device notices unavailable (error %lu)", ::GetLastError());
-        WSAEVENT watchEvent = ::WSACreateEvent();
         for (;;) {
             if (!m_watch->Connected() && m_watch->Connect(kWatchTimeoutMs))
                 ::WSAEventSelect(m_watch->Get(), watchEvent, FD_READ | FD_CLOSE);

@@ -269,8 +269,12 @@ TEST_F(WineDeviceTest, WatchSeesPressesAndPlugs) {
     ASSERT_NE(std::fgets(line, sizeof(line), p), nullptr);
     EXPECT_NE(std::string(line).find("watching (mouse found)"), std::string::npos) << line;
     // The notices' connection is made by the notifier's own thread.
-    for (int i = 0; i < 500 && Do("show").find("watching plug notices: 1") == std::string::npos; ++i)
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::string shown;
+    while ((shown = Do("show")).find("watching plug notices: 1") == std::string::npos &&
+           std::chrono::steady_clock::now() < until)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(shown.find("watching plug notices: 1"), std::string::npos) << shown;
     Do("unplug");
     ASSERT_NE(std::fgets(line, sizeof(line), p), nullptr);
     EXPECT_EQ(std::string(line), "device out\r\n");
