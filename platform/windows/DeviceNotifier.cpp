@@ -81,7 +81,11 @@ private:
         // The virtual mouse's notices first: they need nothing of the
         // system's device notices, which may take a moment to set up.
         WSAEVENT watchEvent = ::WSACreateEvent();
-        if (m_watch->Connect(kWatchTimeoutMs)) ::WSAEventSelect(m_watch->Get(), watchEvent, FD_READ | FD_CLOSE);
+        const auto connectWatch = [&] {
+            if (!m_watch->Connected() && m_watch->Connect(kWatchTimeoutMs))
+                ::WSAEventSelect(m_watch->Get(), watchEvent, FD_READ | FD_CLOSE);
+        };
+        connectWatch();
         ::HWND hwnd = CreateNoticeWindow();
         HDEVNOTIFY notify = nullptr;
         if (hwnd) {
@@ -93,8 +97,7 @@ private:
         }
         if (!notify) LogPrint("DeviceNotifier: device notices unavailable (error %lu)", ::GetLastError());
         for (;;) {
-            if (!m_watch->Connected() && m_watch->Connect(kWatchTimeoutMs))
-                ::WSAEventSelect(m_watch->Get(), watchEvent, FD_READ | FD_CLOSE);
+            connectWatch();
             HANDLE handles[2] = {m_stop.Get(), watchEvent};
             const DWORD count = m_watch->Connected() ? 2 : 1;
             // While the virtual mouse is away, look for it again every second.
