@@ -12,12 +12,14 @@
 #include "config/AppConfig.h"
 #include "config/SensorCatalogue.h"
 #include "config/SensorCfg.h"
+#include "device/ApplyChecks.h"
 #include "device/DeviceAccess.h"
 #include "device/DeviceEvent.h"
 #include "device/DeviceState.h"
 #include "device/USBDriver.h"
 #include "device/WriteProfile.h"
 #include "macro/MacroLibrary.h"
+#include "performance/DpiLevels.h"
 #include "platform/DeviceNotifier.h"
 #include "platform/KnownFolders.h"
 #include "platform/Message.h"
@@ -33,7 +35,6 @@
 #include <deque>
 #include <mutex>
 #include <cstring>
-#include <strings.h>
 
 namespace vorla::cli {
 
@@ -311,7 +312,7 @@ void BuildList(const std::string& data, ProfileList& list, bool setAside) {
     if (!text.empty()) std::fprintf(stderr, "vorlactl device: %s\n", text.c_str());
 }
 
-int Apply(ProductContext& product, bool json) {
+int Apply(ProductContext& product, bool json, const SetEffects& effects) {
     const std::string& data = product.DataFolder();
     MacroLibrary library(data, {Config().MacroDir != 0, Config().MacroHasMsKey});
     library.LoadMacroList();
@@ -324,16 +325,20 @@ int Apply(ProductContext& product, bool json) {
     }
     CUSBDriver driver;
     if (!Open(driver, nullptr, json)) return 1;
-    if (driver.Count() >= 2) {
-        std::fprintf(stderr, "vorlactl device: %s\n", Text("tc_msg36").c_str());
-        return 1;
-    }
     const int found = driver.FindDev();
     if (found == 0) ReportAccessDenied(driver, product);
-    if (found != 1 && Config().GoWithNoDev == 0) {
+    // As the window's Apply: the mouse must be open (a mouse of another
+    // sensor is, and the write then says so) and alone.
+    const ApplyRefusal refusal = RefuseApply(driver.IsOpen(), driver.Count(), Config());
+    if (refusal != ApplyRefusal::None) {
         product.PrintBoxes();
-        std::fprintf(stderr, "vorlactl device: %s\n", Text("tc_msg15").c_str());
+        std::fprintf(stderr, "vorlactl device: %s\n", Text(ApplyRefusalText(refusal)).c_str());
         return 1;
+    }
+    if (effects.dpiLevelOff >= 0) {
+        const int levels = DpiLevelsInUse(pSensorCfg());
+        g_nCurDpiLevel = CurrentAfterSwitchingOff(DpiRowsFromProfile(*list.current, levels), levels,
+                                                  effects.dpiLevelOff, g_nCurDpiLevel);
     }
     ProgressPrinter progress(json);
     const bool ok = WriteProfile(list.current, &progress, &driver, WM_APPLY_PROGRESS);
@@ -357,14 +362,6 @@ int Apply(ProductContext& product, bool json) {
     return ok && saved ? 0 : 1;
 }
 
-bool Matches(const std::string& name) {
-    char want[32];
-    std::snprintf(want, sizeof(want), "USB#VID_%04x&PID_%04x", Config().VID, Config().PID);
-    for (size_t i = 0; i + std::strlen(want) <= name.size(); ++i)
-        if (strncasecmp(name.c_str() + i, want, std::strlen(want)) == 0) return true;
-    return false;
-}
-
 int Watch(ProductContext& product, long maxEvents, long seconds, bool json) {
     const std::string& data = product.DataFolder();
     MacroLibrary library(data, {Config().MacroDir != 0, Config().MacroHasMsKey});
@@ -385,7 +382,7 @@ int Watch(ProductContext& product, long maxEvents, long seconds, bool json) {
     constexpr UINT kArrival = WM_USER + 1, kRemoval = WM_USER + 2;
     auto notifier = CreateDeviceNotifier();
     notifier->Start([&inbox](const DeviceChange& c) {
-        if (Matches(c.name)) PostMessage(&inbox, c.arrival ? kArrival : kRemoval, 0, 0);
+        if (NamesOurMouse(c.name, Config())) PostMessage(&inbox, c.arrival ? kArrival : kRemoval, 0, 0);
     });
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
@@ -487,7 +484,7 @@ int Run(const std::vector<std::string>& args) {
     int rc = 2;
     if (verb == "find") rc = Find(product, json);
     else if (verb == "info") rc = Info(product, json);
-    else if (verb == "apply") rc = Apply(product, json);
+    else if (verb == "apply") rc = Apply(product, json, SetEffects{});
     else rc = Watch(product, long(limits[0]), long(limits[1]), json);
     SetDebugOutputSink(nullptr);
     return rc;
@@ -495,7 +492,9 @@ int Run(const std::vector<std::string>& args) {
 
 } // namespace
 
-int ApplyCurrentProfile(ProductContext& product, bool json) { return Apply(product, json); }
+int ApplyCurrentProfile(ProductContext& product, bool json, const SetEffects& effects) {
+    return Apply(product, json, effects);
+}
 
 namespace {
 

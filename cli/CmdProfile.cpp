@@ -280,6 +280,7 @@ int RunProfile(const std::vector<std::string>& args) {
     }
 
     // import and reset change a profile and save pro.dct.
+    SetEffects effects;
     if (!product.EnsureDataFolder("profile")) return 1;
     if (verb == "import") {
         library.FillTree();
@@ -307,7 +308,7 @@ int RunProfile(const std::vector<std::string>& args) {
         }
     } else if (verb == "set") {
         const std::vector<std::string> words(pos.begin() + 2, pos.end());
-        if (const int status = SetProfileValue(list, *p, words); status >= 0) {
+        if (const int status = SetProfileValue(list, *p, words, effects); status >= 0) {
             product.PrintBoxes();
             return status;
         }
@@ -325,7 +326,7 @@ int RunProfile(const std::vector<std::string>& args) {
     if (verb == "set") {
         std::printf("profile %d: %s set\n", list.PositionOf(p), pos[2].c_str());
         if (!HasFlag(args, "--apply")) return 0;
-        return ApplyCurrentProfile(product, json);
+        return ApplyCurrentProfile(product, json, effects);
     }
     if (verb == "import") std::printf("imported %s into profile %d\n", pos[1].c_str(), list.PositionOf(p));
     else std::printf("profile %d reset to the defaults\n", list.PositionOf(p));

@@ -5,6 +5,7 @@
 #include "base/Utf.h"
 #include "config/AppConfig.h"
 #include "config/SensorCfg.h"
+#include "config/SensorChips.h"
 
 #include <cstdio>
 
@@ -86,8 +87,7 @@ DeviceEventView OnDeviceBehavior(WPARAM wParam, const ProfileFile* profile, cons
     view.ignored = false;
     view.level = level;
     view.title = Line(Format("DPI-%d", level + 1));
-    const uint32_t id = sensor->dwSensorID;
-    if (id == 0x9800 || id == 0x3360) {
+    if (SensorHasSeparateXY(sensor->dwSensorID)) {
         view.values.push_back(Line(Format("X %d", profile->Dpi[level].X)));
         view.values.push_back(Line(Format("Y %d", profile->Dpi[level].Y)));
     } else {

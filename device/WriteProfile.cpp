@@ -5,6 +5,8 @@
 #include "config/DefaultKeyTable.h"
 #include "config/SensorCatalogue.h"
 #include "config/SensorCfg.h"
+#include "config/SensorChips.h"
+#include "device/ApplyChecks.h"
 #include "device/ButtonWords.h"
 #include "device/DeviceState.h"
 #include "device/USBDriver.h"
@@ -23,8 +25,7 @@ namespace {
 constexpr size_t kMaxGeneral = 175;
 
 bool SeparateXY(const ProfileFile& profile) {
-    const uint32_t sensor = uint32_t(Config().Sensor);
-    return profile.bSeparateXY != 0 && (sensor == 0x9800 || sensor == 0x3360);
+    return profile.bSeparateXY != 0 && SensorHasSeparateXY(uint32_t(Config().Sensor));
 }
 
 void LogWords(const ModeWords (&words)[kModeCount], bool headers) {
@@ -166,8 +167,8 @@ bool WriteProfile(ProfileFile* profile, HWND progress, CUSBDriver* driver, UINT 
     SleepMs(30);
 
     // 12. The mode report.
-    if (cfg.ZQ5730 != 0 || cfg.FW15) {
-        if (cfg.FW15) profile->ReportRate[1] = 0x250;
+    if (ModesSwitchByCommand(cfg)) {
+        PinModeTwoRate(cfg, *profile);
         const uint8_t level = uint8_t(general[70] >> 4);
         const bool sent = driver->SetMode(profile->nMode + 1, &level, profile->ReportRate[0], profile->ReportRate[1],
                                           profile->ReportRate[2], g_bRestore);

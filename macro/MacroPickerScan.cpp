@@ -1,5 +1,7 @@
 #include "macro/MacroPickerScan.h"
 
+#include "base/Ascii.h"
+
 #include "macro/FolderVisits.h"
 #include "macro/MacroFile.h"
 #include "macro/MacroNames.h"
@@ -20,7 +22,7 @@ bool Hidden(const std::string& name) { return !name.empty() && (name[0] == '.' |
 
 bool NameLess(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+        return AsciiLower(x) < AsciiLower(y);
     });
 }
 

@@ -7,6 +7,7 @@
 #include "config/SensorCfg.h"
 #include "device/DeviceState.h"
 #include "ui/controls/ColorSwatch.h"
+#include "performance/DpiLevels.h"
 #include "performance/LightingModes.h"
 #include "performance/LightingSections.h"
 #include "platform/UserDialogs.h"
@@ -76,16 +77,9 @@ CAdvDlg::CAdvDlg(QWidget* parent, const QImage& mainBackground, const QRect& are
 // ---------------------------------------------------------------------------
 // DPI rows
 
-bool CAdvDlg::XySensor() const {
-    const SensorCfg* s = pSensorCfg();
-    return s && (s->dwSensorID == 0x9800 || s->dwSensorID == 0x3360);
-}
+bool CAdvDlg::XySensor() const { return DpiSeparateXY(pSensorCfg()); }
 
-int CAdvDlg::LevelsInUse() const {
-    const SensorCfg* s = pSensorCfg();
-    if (!s) return 0;
-    return qBound(1, int(s->nLevelCount), kDpiLevelCount);
-}
+int CAdvDlg::LevelsInUse() const { return DpiLevelsInUse(pSensorCfg()); }
 
 QRect CAdvDlg::RowRect(int row) const {
     const AppConfig& c = Config();
@@ -179,41 +173,44 @@ void CAdvDlg::SetUI(ProfileFile* profile) {
         update();
         return;
     }
-    const bool separate = profile->bSeparateXY != 0;
-    if (m_xy) m_xy->SetChecked(separate);
-    const int n = LevelsInUse();
+    const DpiRows rows = DpiRowsFromProfile(*profile, LevelsInUse());
+    if (m_xy) m_xy->SetChecked(rows.separate);
     for (int i = 0; i < kDpiLevelCount; ++i) {
         Row& row = m_rows[i];
-        const DpiLevel& d = profile->Dpi[i];
+        const DpiRow& d = rows.rows[size_t(i)];
         if (row.slider) {
-            row.slider->SetIndependent(separate);
-            row.slider->Thumb(1)->SetPosition(d.X, false);
-            if (separate) row.slider->Thumb(2)->SetPosition(d.Y, false);
+            row.slider->SetIndependent(rows.separate);
+            row.slider->Thumb(1)->SetPosition(d.x, false);
+            if (rows.separate) row.slider->Thumb(2)->SetPosition(d.y, false);
             else row.slider->Thumb(2)->SetStep(row.slider->Thumb(1)->Step(), false);
         }
-        row.swatch->SetColor(FromColorRef(d.Color));
-        if (row.enable) row.enable->SetChecked(i < n && d.bDisable == 0);
+        row.swatch->SetColor(FromColorRef(d.colour));
+        if (row.enable) row.enable->SetChecked(d.on);
         ShowRowValues(i);
     }
     SetLightingUI();
     update();
 }
 
-void CAdvDlg::GetUI() {
-    if (!m_profile) return;
-    ProfileFile& p = *m_profile;
-    const bool separate = m_xy && m_xy->Checked();
-    p.bSeparateXY = separate ? 1 : 0;
+DpiRows CAdvDlg::RowsFromPage() const {
+    DpiRows rows = m_profile ? DpiRowsFromProfile(*m_profile, LevelsInUse()) : DpiRows{};
+    rows.separate = m_xy && m_xy->Checked();
     for (int i = 0; i < kDpiLevelCount; ++i) {
         const Row& row = m_rows[i];
-        DpiLevel& d = p.Dpi[i];
-        d.bDisable = row.enable && row.enable->Checked() ? 0 : 1;
+        DpiRow& d = rows.rows[size_t(i)];
+        d.on = row.enable && row.enable->Checked();
         if (row.slider) {
-            d.X = row.slider->Thumb(1)->Value();
-            d.Y = separate && row.slider->Independent() ? row.slider->Thumb(2)->Value() : d.X;
+            d.x = row.slider->Thumb(1)->Value();
+            d.y = rows.separate && row.slider->Independent() ? row.slider->Thumb(2)->Value() : d.x;
         }
-        d.Color = ToColorRef(row.swatch->Color());
+        d.colour = ToColorRef(row.swatch->Color());
     }
+    return rows;
+}
+
+void CAdvDlg::GetUI() {
+    if (!m_profile) return;
+    DpiRowsToProfile(RowsFromPage(), *m_profile);
     GetLightingUI();
 }
 
@@ -272,31 +269,21 @@ LRESULT CAdvDlg::OnColorChanged(WPARAM, LPARAM) {
 }
 
 void CAdvDlg::OnEnableClicked(int i) {
-    const int n = LevelsInUse();
-    if (i < 0 || i >= n || !m_rows[i].enable) return;
-    CPngBtn* box = m_rows[i].enable;
-    if (box->Checked()) {
-        int unchecked = 0;
-        for (int k = 0; k < n; ++k)
-            if (m_rows[k].enable && !m_rows[k].enable->Checked()) ++unchecked;
-        if (unchecked >= n - 1) {
-            Dialogs().Message(Hwnd(), Text("tc_msg28"));
-            return;
-        }
-        if (m_profile && i == g_nCurDpiLevel) {
-            auto enabled = [&](int k) { return m_rows[k].enable && m_rows[k].enable->Checked(); };
-            int next = -1;
-            for (int k = i + 1; k < n && next < 0; ++k)
-                if (enabled(k)) next = k;
-            for (int k = 0; k < i && next < 0; ++k)
-                if (enabled(k)) next = k;
-            if (next >= 0) {
-                g_nCurDpiLevel = next;
-                ShowCurrentLevel(next);
-            }
-        }
+    if (i < 0 || i >= kDpiLevelCount || !m_rows[i].enable) return;
+    DpiRows rows = RowsFromPage();
+    // The mouse's current level moves only when a profile is shown.
+    const int current = m_profile ? g_nCurDpiLevel.load() : -1;
+    const DpiLevelSwitch s = ToggleDpiLevel(rows, LevelsInUse(), i, current);
+    if (s.refused) {
+        Dialogs().Message(Hwnd(), Text(kLastDpiLevelText));
+        return;
     }
-    box->SetChecked(!box->Checked());
+    if (!s.changed) return;
+    if (s.current != current) {
+        g_nCurDpiLevel = s.current;
+        ShowCurrentLevel(s.current);
+    }
+    m_rows[i].enable->SetChecked(rows.rows[size_t(i)].on);
     GetUI();
 }
 

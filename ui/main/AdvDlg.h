@@ -3,6 +3,7 @@
 // lighting title. Every change is copied at once into the current profile.
 #pragma once
 
+#include "performance/DpiLevels.h"
 #include "performance/LightingSections.h"
 #include "profile/ProfileRecord.h"
 #include "ui/MessageMap.h"
@@ -104,6 +105,8 @@ private:
     };
 
     void BuildDpiRows();
+    // The DPI rows as the controls hold them.
+    DpiRows RowsFromPage() const;
     void BuildLighting();
     QRect RowRect(int row) const;
     int LevelsInUse() const;

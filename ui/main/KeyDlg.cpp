@@ -6,6 +6,7 @@
 #include "config/AppConfig.h"
 #include "config/DefaultKeyTable.h"
 #include "config/SensorCfg.h"
+#include "device/ApplyChecks.h"
 #include "device/USBDriver.h"
 #include "resources/SkinFolder.h"
 #include "ui/SkinImage.h"
@@ -228,7 +229,7 @@ void CKeyDlg::UpdateRateBarVisibility() {
     CPngSliderBar* rate = m_bars[3];
     if (!rate) return;
     const AppConfig& c = Config();
-    rate->setVisible(c.ShowUsbRate != 0 && !(c.FW15 && m_mode == 1) && !RateValues().empty());
+    rate->setVisible(ModeRateChosen(c, m_mode) && !RateValues().empty());
     update();
 }
 
@@ -283,9 +284,8 @@ void CKeyDlg::SelectMode(int mode, bool send) {
         if (m_modes[size_t(m)]) m_modes[size_t(m)]->SetChecked(m == mode);
     m_mode = mode;
     const AppConfig& c = Config();
-    // Products that switch modes by command; FW 15 runs mode 2 at 250 Hz.
-    const bool command = send && m_profile && (c.ZQ5730 != 0 || c.FW15);
-    if (command && c.FW15) m_profile->ReportRate[1] = 0x250;
+    const bool command = send && m_profile && ModesSwitchByCommand(c);
+    if (command) PinModeTwoRate(c, *m_profile);
     if (m_profile) {
         m_profile->nMode = mode;
         if (m_bars[3]) m_bars[3]->SetPosition(int(m_profile->ReportRate[mode]), false);
