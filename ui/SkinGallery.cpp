@@ -677,7 +677,7 @@ QImage RenderSkinGallery() {
         CPickClrDlg picker(nullptr);
         picker.setAttribute(Qt::WA_DontShowOnScreen);
         picker.SetTitle(T("tc_tips", "Tips"));
-        picker.Send(WM_COLORBTN_CLICK, 1, 3);
+        picker.OnPaletteButton(3);
         sheet.Cell(DialogCell(picker), "colour picker, cyan selected");
         sheet.Cell(ProgressCell(62), "progress_nr.png with progress_ov.png at 62 %");
     }

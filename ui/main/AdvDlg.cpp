@@ -25,9 +25,6 @@
 namespace vorla {
 
 VORLA_BEGIN_MESSAGE_MAP(CAdvDlg)
-    VORLA_ON_MESSAGE(WM_HSLIDERBAR_MOVE, OnSliderMove)
-    VORLA_ON_MESSAGE(WM_HSLIDERBAR_SET, OnSliderSet)
-    VORLA_ON_MESSAGE(WM_COLOR_CHANGED, OnColorChanged)
     VORLA_ON_MESSAGE(WM_MENU_COMMAND, OnMenuCommand)
 VORLA_END_MESSAGE_MAP()
 
@@ -95,7 +92,12 @@ void CAdvDlg::BuildDpiRows() {
         Row& row = m_rows[i];
         const QRect r = RowRect(i);
         row.slider = NewSmallPngHSliderBarEx(this, r, kFirstSliderId + i, bg, c.DpiBarY, c.DpiSliderY);
-        if (row.slider) row.slider->SetTicks(LoadSkinImage(SkinPath("bar_dot.png")), 0);
+        if (row.slider) {
+            row.slider->SetTicks(LoadSkinImage(SkinPath("bar_dot.png")), 0);
+            connect(row.slider, &CPngHSliderBarEx::thumbMoved, this,
+                    [this, i](int thumb, int value) { OnThumbMoved(i, thumb, value); });
+            connect(row.slider, &CPngHSliderBarEx::thumbSet, this, [this, i](int thumb, int) { OnThumbSet(i, thumb); });
+        }
         row.enable = NewSmallPngButton3(this, "check_nr.png", "check_ov.png", "check_dn.png",
                                         QPoint(r.left() - 85, r.top() + 9), bg, nullptr, nullptr, CPngBtn::Toggle);
         if (row.enable) connect(row.enable, &CPngBtn::clicked, this, [this, i] { OnEnableClicked(i); });
@@ -105,6 +107,7 @@ void CAdvDlg::BuildDpiRows() {
         row.swatch->SetFreeChoice(c.DpiRGB);
         row.swatch->SetReadOnly(c.DpiColorReadOnly);
         row.swatch->SetColor(QColor(255, 0, 0));
+        connect(row.swatch, &CColorSwatch::colorChanged, this, [this] { GetUI(); });
         row.xText = NewDisplay(this);
         row.yText = NewDisplay(this);
     }
@@ -238,12 +241,10 @@ void CAdvDlg::UpdateDisplays(int row, int thumb) {
     }
 }
 
-LRESULT CAdvDlg::OnSliderMove(WPARAM wParam, LPARAM lParam) {
-    const ThumbMessage m = ThumbMessage::From(lParam);
-    const int row = m.barId - kFirstSliderId, thumb = m.thumb;
-    if (row < 0 || row >= kDpiLevelCount || !m_rows[row].slider) return 0;
+void CAdvDlg::OnThumbMoved(int row, int thumb, int value) {
+    if (row < 0 || row >= kDpiLevelCount || !m_rows[row].slider) return;
     // While dragging the thumb may not yet sit on the value it reports.
-    const QString text = QString::number(int(wParam));
+    const QString text = QString::number(value);
     const Row& r = m_rows[row];
     if (!r.slider->Independent()) {
         r.xText->SetText(text);
@@ -251,21 +252,12 @@ LRESULT CAdvDlg::OnSliderMove(WPARAM wParam, LPARAM lParam) {
     } else {
         (thumb == 1 ? r.xText : r.yText)->SetText(text);
     }
-    return 0;
 }
 
-LRESULT CAdvDlg::OnSliderSet(WPARAM, LPARAM lParam) {
-    const ThumbMessage m = ThumbMessage::From(lParam);
-    const int row = m.barId - kFirstSliderId;
-    if (row < 0 || row >= kDpiLevelCount) return 0;
-    UpdateDisplays(row, m.thumb);
+void CAdvDlg::OnThumbSet(int row, int thumb) {
+    if (row < 0 || row >= kDpiLevelCount) return;
+    UpdateDisplays(row, thumb);
     GetUI();
-    return 0;
-}
-
-LRESULT CAdvDlg::OnColorChanged(WPARAM, LPARAM) {
-    GetUI();
-    return 0;
 }
 
 void CAdvDlg::OnEnableClicked(int i) {

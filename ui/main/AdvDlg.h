@@ -78,9 +78,9 @@ public:
     // The items of the menu a click on the box opens (empty: none opens).
     std::vector<int> MenuCodes(int boxId) const;
 
-    LRESULT OnSliderMove(WPARAM wParam, LPARAM lParam);
-    LRESULT OnSliderSet(WPARAM wParam, LPARAM lParam);
-    LRESULT OnColorChanged(WPARAM wParam, LPARAM lParam);
+    // A DPI row's thumb dragged (the value it would take) and set.
+    void OnThumbMoved(int row, int thumb, int value);
+    void OnThumbSet(int row, int thumb);
     LRESULT OnMenuCommand(WPARAM wParam, LPARAM lParam);
 
 protected:

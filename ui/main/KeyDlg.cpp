@@ -5,6 +5,7 @@
 #include "buttons/FunctionCatalogue.h"
 #include "config/AppConfig.h"
 #include "config/DefaultKeyTable.h"
+#include "config/ModeNames.h"
 #include "config/SensorCfg.h"
 #include "device/ApplyChecks.h"
 #include "device/USBDriver.h"
@@ -28,8 +29,6 @@ namespace vorla {
 
 VORLA_BEGIN_MESSAGE_MAP(CKeyDlg)
     VORLA_ON_MESSAGE(WM_MENU_COMMAND, OnMenuCommand)
-    VORLA_ON_MESSAGE(WM_SLIDERBAR_MOVE, OnSliderMove)
-    VORLA_ON_MESSAGE(WM_SLIDERBAR_SET, OnSliderSet)
 VORLA_END_MESSAGE_MAP()
 
 namespace {
@@ -101,7 +100,10 @@ CPngSliderBar* CKeyDlg::Bar(int id) const {
 CPngSliderBar* CKeyDlg::NewBar(int number, int id, int steps) {
     const Point& p = Config().ptKeyBar[number - 1];
     CPngSliderBar* bar = NewSmallPngSliderBar(this, QPoint(p.x, p.y), std::max(steps, 1), id, Pieces());
-    if (bar) bar->SetOwner(this);
+    if (bar) {
+        connect(bar, &CPngSliderBar::valueMoved, this, [this, id](int value) { OnBarMoved(id, value); });
+        connect(bar, &CPngSliderBar::valueSet, this, [this, id](int value) { OnBarSet(id, value); });
+    }
     return bar;
 }
 
@@ -353,16 +355,14 @@ void CKeyDlg::OnCheckBox(int box) {
     PageToProfile();
 }
 
-LRESULT CKeyDlg::OnSliderMove(WPARAM, LPARAM lParam) {
-    if (ShowsValue(int(lParam))) update();
-    return 0;
+void CKeyDlg::OnBarMoved(int barId, int) {
+    if (ShowsValue(barId)) update();
 }
 
-LRESULT CKeyDlg::OnSliderSet(WPARAM, LPARAM lParam) {
-    if (!ShowsValue(int(lParam))) return 0;
+void CKeyDlg::OnBarSet(int barId, int) {
+    if (!ShowsValue(barId)) return;
     update();
     PageToProfile();
-    return 0;
 }
 
 void CKeyDlg::HoverTick() {
@@ -456,16 +456,11 @@ void CKeyDlg::paintEvent(QPaintEvent* e) {
     }
 
     // The mode selectors' texts.
-    const char* modeTexts[3] = {"tc_mode1", "tc_mode2", "tc_mode3"};
-    if (c.FW15) {
-        modeTexts[0] = "tc_chiji17";
-        modeTexts[1] = "tc_chiji19";
-        modeTexts[2] = nullptr;
-    }
     for (int m = 0; m < kModeCount; ++m) {
         const CPngBtn* r = m_modes[size_t(m)];
-        if (!r || !r->isVisible() || !modeTexts[m]) continue;
-        p.drawText(BesideBox(r->geometry()), line | Qt::AlignLeft, Q(Text(modeTexts[m])));
+        const char* name = ModeNameKey(c.FW15, m);
+        if (!r || !r->isVisible() || !name) continue;
+        p.drawText(BesideBox(r->geometry()), line | Qt::AlignLeft, Q(Text(name)));
     }
 
     // The check boxes' texts.

@@ -14,6 +14,7 @@
 
 namespace vorla {
 
+// Both come from the write thread: its progress, and its end.
 VORLA_BEGIN_MESSAGE_MAP(CProgressDlg)
     VORLA_ON_MESSAGE(WM_APPLY_PROGRESS, OnApplyProgress)
     VORLA_ON_MESSAGE(WM_CLOSE, OnCloseMessage)

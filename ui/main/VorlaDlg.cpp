@@ -83,6 +83,11 @@ std::vector<QImage> ReadIconFrames(const QString& path) {
 
 } // namespace
 
+// Why each of these is a message: a second instance (another process) and
+// the tray icon ask for the window; the listener thread and the device
+// notifier's thread report the mouse; the skinned menu reports as its
+// library does; the tray menu's commands and the window's own close wait
+// until the menu's or the start-up's handler has returned.
 VORLA_BEGIN_MESSAGE_MAP(CVorlaDlg)
     VORLA_ON_MESSAGE(WM_TRAYNOTIFY, OnTrayNotify)
     VORLA_ON_MESSAGE(WM_DEVICE_EVENT, OnDeviceEvent)
