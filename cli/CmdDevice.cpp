@@ -445,15 +445,15 @@ int Watch(ProductContext& product, long maxEvents, long seconds, bool json) {
 }
 
 int Run(const std::vector<std::string>& args) {
-    std::vector<std::string> valueFlags = kProductFlags;
-    valueFlags.push_back("--count");
-    valueFlags.push_back("--seconds");
-    const auto pos = Positional(args, valueFlags);
-    if (pos.empty() || HasFlag(args, "--help")) {
-        std::fputs(kUsage, pos.empty() && !HasFlag(args, "--help") ? stderr : stdout);
-        return HasFlag(args, "--help") ? 0 : 2;
+    Options options;
+    if (!options.Parse(args, {kHelpOptions, kProductOptions, {{"--json"}, {"--count", true}, {"--seconds", true}}}))
+        return UsageError("device", options.Error(), kUsage);
+    const std::vector<std::string>& pos = options.Positional();
+    if (pos.empty() || options.Help()) {
+        std::fputs(kUsage, options.Help() ? stdout : stderr);
+        return options.Help() ? 0 : 2;
     }
-    const bool json = HasFlag(args, "--json");
+    const bool json = options.Has("--json");
     const std::string& verb = pos[0];
     if (verb != "find" && verb != "info" && verb != "apply" && verb != "watch") {
         std::fputs(kUsage, stderr);
@@ -463,10 +463,8 @@ int Run(const std::vector<std::string>& args) {
     unsigned long limits[2] = {0, 0};
     const char* limitFlags[2] = {"--count", "--seconds"};
     for (int i = 0; i < 2; ++i) {
-        std::string value;
-        const FlagState state = FindFlag(args, limitFlags[i], value);
-        if (state == FlagState::Absent) continue;
-        if (state == FlagState::Missing || !ParseCount(value, limits[i]) || verb != "watch") {
+        if (!options.Has(limitFlags[i])) continue;
+        if (!ParseCount(options.Value(limitFlags[i]), limits[i]) || verb != "watch") {
             std::fprintf(stderr, "vorlactl device: %s takes a whole number of %s (watch only)\n", limitFlags[i],
                          i == 0 ? "events" : "seconds");
             std::fputs(kUsage, stderr);
@@ -474,7 +472,7 @@ int Run(const std::vector<std::string>& args) {
         }
     }
     ProductContext product;
-    if (const int status = product.Open(args); status >= 0) return status;
+    if (const int status = product.Open(options); status >= 0) return status;
     // The log lines of discovery go with `find`; the others keep the
     // configured log.
     if (verb == "find") {

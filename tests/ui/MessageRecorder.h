@@ -5,7 +5,7 @@
 
 #include "tests/support/WidgetTest.h"
 
-#include "ui/MessageMap.h"
+#include "ui/window/MessageMap.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -14,7 +14,7 @@
 #include "ui/controls/SliderMath.h"
 #include "ui/main/AdvDlg.h"
 
-#include "ui/ControlMessages.h"
+#include "ui/controls/ValueMenuMessage.h"
 
 #include <QDirIterator>
 

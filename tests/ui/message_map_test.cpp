@@ -1,6 +1,6 @@
 // Posted messages reach their window on its own thread, in order, through
 // the window's handler table; posting to a destroyed window does nothing.
-#include "ui/MessageMap.h"
+#include "ui/window/MessageMap.h"
 
 #include <QThread>
 #include <QWidget>

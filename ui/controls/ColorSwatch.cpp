@@ -1,8 +1,8 @@
 #include "ui/controls/ColorSwatch.h"
 
 #include "ui/dialogs/PickClrDlg.h"
-#include "ui/SystemColorDialog.h"
-#include "ui/UiTheme.h"
+#include "ui/dialogs/SystemColorDialog.h"
+#include "ui/skin/UiTheme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

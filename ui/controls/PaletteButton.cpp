@@ -1,7 +1,7 @@
 #include "ui/controls/PaletteButton.h"
 
-#include "ui/SystemColorDialog.h"
-#include "ui/UiTheme.h"
+#include "ui/dialogs/SystemColorDialog.h"
+#include "ui/skin/UiTheme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -9,7 +9,7 @@
 // other one to its step, so both report their position as set.
 #pragma once
 
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 
 #include "ui/controls/PngSliderBase.h"
 

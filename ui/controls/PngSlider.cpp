@@ -2,7 +2,7 @@
 
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 
 namespace vorla {
 

@@ -5,7 +5,7 @@
 //   valueMoved(value): while a live thumb is dragged, when the value changed.
 #pragma once
 
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 
 #include "ui/controls/PngSliderBase.h"
 

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "macro/TreeModel.h"
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>

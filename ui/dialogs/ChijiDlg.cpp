@@ -1,14 +1,16 @@
 #include "ui/dialogs/ChijiDlg.h"
 
+#include "ui/skin/QtText.h"
+
 #include "app/TextTable.h"
 #include "buttons/FunctionCatalogue.h"
 #include "config/AppConfig.h"
 #include "ui/controls/ColorSwatch.h"
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
-#include "ui/InterfaceFont.h"
-#include "ui/SkinImage.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/TreeCtrlImageEx.h"
 #include "ui/dialogs/MsgDlg.h"
@@ -24,7 +26,6 @@ namespace vorla {
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString TextOr(const char* key, const char* fallback) {
     const std::string& t = Text(key);
     return t.empty() ? QString::fromLatin1(fallback) : Q(t);

@@ -3,9 +3,9 @@
 #include "app/TextTable.h"
 #include "ui/controls/PaletteButton.h"
 #include "resources/SkinFolder.h"
-#include "ui/InterfaceFont.h"
-#include "ui/SkinImage.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/controls/PngBtn.h"
 
 #include <QKeyEvent>

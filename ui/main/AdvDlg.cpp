@@ -1,5 +1,7 @@
 #include "ui/main/AdvDlg.h"
 
+#include "ui/skin/QtText.h"
+
 #include "app/Log.h"
 #include "app/TextTable.h"
 #include "config/AppConfig.h"
@@ -12,9 +14,9 @@
 #include "performance/LightingSections.h"
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
-#include "ui/ControlMessages.h"
-#include "ui/SkinImage.h"
-#include "ui/UiTheme.h"
+#include "ui/controls/ValueMenuMessage.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/PngHSliderEx.h"
@@ -48,8 +50,6 @@ constexpr BoxField kBoxFields[] = {
     {CAdvDlg::kBoxFixedEffectColour, &LightingControls::effectColour},
     {CAdvDlg::kBoxFixedEffectLight, &LightingControls::effectLight},
 };
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // A text button without pictures: the value display of a DPI row. Its
 // selected (checked) look marks the current level in red.

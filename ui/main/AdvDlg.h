@@ -6,7 +6,7 @@
 #include "performance/DpiLevels.h"
 #include "performance/LightingSections.h"
 #include "profile/ProfileRecord.h"
-#include "ui/MessageMap.h"
+#include "ui/window/MessageMap.h"
 #include "ui/main/SkinnedPage.h"
 
 #include <QString>

@@ -1,5 +1,7 @@
 #include "ui/main/KeyDlg.h"
 
+#include "ui/skin/QtText.h"
+
 #include "app/Log.h"
 #include "app/TextTable.h"
 #include "buttons/FunctionCatalogue.h"
@@ -10,8 +12,8 @@
 #include "device/ApplyChecks.h"
 #include "device/USBDriver.h"
 #include "resources/SkinFolder.h"
-#include "ui/SkinImage.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/PngSlider.h"
@@ -32,8 +34,6 @@ VORLA_BEGIN_MESSAGE_MAP(CKeyDlg)
 VORLA_END_MESSAGE_MAP()
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 const std::vector<int> kSpeedValues{1, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20};
 const std::vector<int> kDoubleClickValues{830, 760, 690, 620, 550, 480, 410, 340, 270, 200};

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "profile/ProfileRecord.h"
-#include "ui/MessageMap.h"
+#include "ui/window/MessageMap.h"
 #include "ui/main/SkinnedPage.h"
 
 #include <QBasicTimer>

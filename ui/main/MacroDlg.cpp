@@ -1,5 +1,7 @@
 #include "ui/main/MacroDlg.h"
 
+#include "ui/skin/QtText.h"
+
 #include "app/Log.h"
 #include "app/TextTable.h"
 #include "config/AppConfig.h"
@@ -8,10 +10,10 @@
 #include "platform/Clock.h"
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
-#include "ui/InterfaceFont.h"
-#include "ui/KeyTranslation.h"
-#include "ui/SkinImage.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/input/KeyTranslation.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/TreeCtrlEx.h"
@@ -33,8 +35,6 @@ VORLA_BEGIN_MESSAGE_MAP(CMacroDlg)
 VORLA_END_MESSAGE_MAP()
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 
 const QColor kMenuBackground(0x32, 0x32, 0x32);

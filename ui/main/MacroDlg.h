@@ -7,7 +7,7 @@
 
 #include "macro/EventList.h"
 #include "macro/MacroLibrary.h"
-#include "ui/MessageMap.h"
+#include "ui/window/MessageMap.h"
 #include "ui/main/SkinnedPage.h"
 
 #include <QString>

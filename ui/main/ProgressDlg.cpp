@@ -4,8 +4,8 @@
 #include "config/AppConfig.h"
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
-#include "ui/InterfaceFont.h"
-#include "ui/SkinImage.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/SkinImage.h"
 #include "ui/controls/PngBtn.h"
 
 #include <QCloseEvent>
