@@ -7,6 +7,7 @@
 #include "config/ModeNames.h"
 #include "config/SensorCfg.h"
 #include "config/SensorChips.h"
+#include "performance/DpiLevels.h"
 
 #include <cstdio>
 
@@ -63,8 +64,7 @@ DeviceEventView OnDeviceBehavior(WPARAM wParam, const ProfileFile* profile, cons
     // 5, 6. The reported level: position among the enabled levels in use.
     const int position = b2 & 0x0F;
     if (position == 0) return view;
-    int levels = sensor->nLevelCount;
-    if (levels > kDpiLevelCount) levels = kDpiLevelCount;
+    const int levels = DpiLevelsInUse(sensor);
     int counted = 0, level = -1;
     for (int i = 0; i < levels; ++i) {
         if (profile->Dpi[i].bDisable == 0) ++counted;

@@ -11,6 +11,7 @@
 #include "device/DeviceState.h"
 #include "device/USBDriver.h"
 #include "macro/MacroList.h"
+#include "performance/DpiLevels.h"
 #include "platform/Clock.h"
 #include "platform/UserDialogs.h"
 #include "resources/SystemMouseSettings.h"
@@ -56,10 +57,7 @@ bool PatchGeneralData(const ProfileFile& profile, uint8_t* g, size_t length) {
     LogHexDump(g + 89, 23, 32, "LED: ");
 
     // DPI levels in use: values, colours, the current position and the X/Y mode.
-    const SensorCfg* sensorCfg = pSensorCfg();
-    int levels = sensorCfg ? sensorCfg->nLevelCount : 0;
-    if (levels < 0) levels = 0;
-    if (levels > kDpiLevelCount) levels = kDpiLevelCount;
+    const int levels = DpiLevelsInUse(pSensorCfg());
     const uint32_t sensor = uint32_t(cfg.Sensor);
     const bool separate = SeparateXY(profile);
     std::memset(g + 73, 0x80, 16);
