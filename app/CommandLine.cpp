@@ -42,9 +42,9 @@ VorlaCommandLine ParseVorlaCommandLine(const std::vector<std::string>& args) {
             out.action = VorlaCommandLine::Action::Version;
             return out;
         }
-        if (a == "--screenshot" || a == "--skin-gallery") {
+        if (a == "--screenshot") {
             if (last || args[i + 1].empty() || args[i + 1][0] == '-') return fail(a + " needs the file to write");
-            (a == "--screenshot" ? out.screenshot : out.skinGallery) = args[++i];
+            out.screenshot = args[++i];
         } else if (IsOption(a, "platform") && !last) {
             out.platform = args[++i];
         }
@@ -53,15 +53,14 @@ VorlaCommandLine ParseVorlaCommandLine(const std::vector<std::string>& args) {
 }
 
 const char* VorlaUsage() {
-    return "usage: vorla [--screenshot FILE.png | --skin-gallery FILE.png] [--help] [--version]\n"
+    return "usage: vorla [--screenshot FILE.png] [--help] [--version]\n"
            "\n"
            "The configuration program of the mouse: one window and an icon in the notification area.\n"
            "It reads cfg.ini, text.xml and skins/ from its own folder.\n"
            "\n"
-           "  --screenshot FILE.png    save a picture of the window a moment after it opened, then end\n"
-           "  --skin-gallery FILE.png  draw every control of the skin into one picture, then end\n"
-           "  --version                print the version and end\n"
-           "  --help                   print this text and end\n"
+           "  --screenshot FILE.png  save a picture of the window a moment after it opened, then end\n"
+           "  --version              print the version and end\n"
+           "  --help                 print this text and end\n"
            "\n"
            "Without a display, on a virtual one:  xvfb-run -a vorla --screenshot window.png\n"
            "The mouse from a terminal:            vorlactl --help\n";

@@ -11,15 +11,14 @@ namespace vorla {
 
 struct VorlaCommandLine {
     enum class Action {
-        Run,        // the window (or the screenshot / skin gallery it was asked for)
+        Run,        // the window (or the screenshot it was asked for)
         Help,       // print VorlaUsage() and end with 0
         Version,    // print the version and end with 0
         UsageError, // print `error` and the usage to stderr and end with 2
     };
     Action action = Action::Run;
-    std::string screenshot;  // --screenshot FILE
-    std::string skinGallery; // --skin-gallery FILE
-    std::string platform;    // -platform NAME, for the window system
+    std::string screenshot; // --screenshot FILE
+    std::string platform;   // -platform NAME, for the window system
     std::string error;
 };
 

@@ -4,6 +4,7 @@
 #include "app/TextTable.h"
 #include "base/Utf.h"
 #include "buttons/FireKey.h"
+#include "buttons/FunctionTable.h"
 #include "buttons/GunPresets.h"
 #include "buttons/KeyNames.h"
 #include "macro/MacroCodec.h"
@@ -18,47 +19,20 @@ namespace {
 
 std::string Dash(const std::string& a, const std::string& b) { return a + " - " + b; }
 
-const char* CodeTextKey(uint32_t code) {
-    switch (code) {
-    case 0x11: return "tc_click";
-    case 0x12: return "tc_middle";
-    case 0x13: return "tc_menu";
-    case 0x14: return "tc_forward";
-    case 0x15: return "tc_back";
-    case 0x16: return "tc_dbclick";
-    case 0x17: return "tc_three";
-    case 0x18: return "tc_rdbclick";
-    case 0x21: return "tc_kbmedia_msel";
-    case 0x22: return "tc_PL";
-    case 0x23: return "tc_stop";
-    case 0x24: return "tc_pre_media";
-    case 0x25: return "tc_next_media";
-    case 0x26: return "tc_vol_up";
-    case 0x27: return "tc_vol_dw";
-    case 0x28: return "tc_mute";
-    case 0x30: return "tc_kbmedia_mail";
-    case 0x31: return "tc_kbmedia_cal";
-    case 0x32: return "tc_kbmedia_explore";
-    case 0x33: return "tc_kbmedia_search";
-    case 0x34: return "tc_kbmedia_main";
-    case 0x35: return "tc_back";
-    case 0x36: return "tc_forward";
-    case 0x37: return "tc_kbmedia_stop";
-    case 0x38: return "tc_kbmedia_refresh";
-    case 0x39: return "tc_kbmedia_favor";
-    case 0xA2: return "tc_key_off";
-    case 0xA3: return "tc_shift";
-    case 0xA7: return "tc_rgb";
-    case 0xA8: return "tc_dpiadd";
-    case 0xA9: return "tc_dpisub";
-    case 0xAA: return "tc_dpiloop";
-    case 0xAB: return "tc_msg31";
-    case 0xAC: return "tc_reportsw";
-    case 0xAD: return "tc_customkey";
-    case 0xAE: return "tc_rgbsw";
-    case 0xC2: return "tc_chiji3";
-    default: return nullptr;
+// The row whose label names an assignment: macros, keys and fire keys by
+// their rule, extended keys by their id, every other function by its code
+// alone, whatever its category.
+const FunctionRow* LabelRow(uint32_t id) {
+    const uint32_t cat = FunCategory(id), code = FunCode(id);
+    if (cat == kCatMacro) return FindFunctionRow(kFunMacro);
+    if (cat == kCatKey) return FindFunctionRow(kFunCombo);
+    if (code == FunCode(kFunFire)) return FindFunctionRow(kFunFire);
+    if (cat == kCatExtended) return FindFunctionRow(id);
+    for (const FunctionRow& row : FunctionRows()) {
+        const uint32_t rowCat = FunCategory(row.id);
+        if (rowCat != kCatKey && rowCat != kCatMacro && rowCat != kCatExtended && FunCode(row.id) == code) return &row;
     }
+    return nullptr;
 }
 
 int DpiAtPosition(int position) {
@@ -81,7 +55,21 @@ bool ExtendedCondition(const ProfileFile* p) {
     return p && ((Catalogue().showEx >> (8 * ModeOf(p))) & 0xFF) != 0;
 }
 
-std::string ExText(int n) { return Text("tc_ex" + std::to_string(n)); }
+bool Offered(const FunctionRow& row, const ProfileFile* current) {
+    const CatalogueConfig& c = Catalogue();
+    switch (row.offer) {
+    case Offer::Always: return true;
+    case Offer::InDefaults: return DefaultsHold(row.id);
+    case Offer::MenuRate: return c.menuRate;
+    case Offer::Gun: return GunCondition(current);
+    case Offer::MenuDB: return c.menuDB;
+    case Offer::Extended: return ExtendedCondition(current);
+    case Offer::CustomKey: return c.customKeyCode != 0;
+    case Offer::ModeSwitch: return c.modeSwitch;
+    case Offer::SnipMenu: return c.snipMenu[0] != 0;
+    }
+    return false;
+}
 
 void AddItem(std::vector<MenuExItem>& items, uint32_t parent, uint32_t id, const std::string& text) {
     if (items.size() >= kFunctionMenuMax) return;
@@ -108,95 +96,74 @@ const char* GunName(unsigned gun) {
     return gun < unsigned(kGunCount) ? kGuns[gun] : "";
 }
 
+std::string GunPresetText(unsigned gun, int option) {
+    const std::string optionText = option == 0 ? Text("tc_chiji15") : option == 1 ? "4X"
+                                   : option == 2 ? Text("tc_chiji6") : "";
+    return Text(FindFunctionRow(kFunGun)->label) + " " + GunName(gun) + " + " + optionText;
+}
+
 CatalogueConfig& Catalogue() {
     static CatalogueConfig config;
     return config;
 }
 
 std::string AssignmentText(const KeyAssign& key) {
-    const uint32_t cat = FunCategory(key.dwFunID);
-    const uint32_t code = FunCode(key.dwFunID);
-    if (cat == kCatMacro) {
+    const FunctionRow* row = LabelRow(key.dwFunID);
+    if (!row) return std::string();
+    switch (row->labelKind) {
+    case FunctionLabel::None: return std::string();
+    case FunctionLabel::Text: return Text(row->label);
+    case FunctionLabel::Macro: {
         const MacroRecord* macro = MacroList().FindById(key.dwMacroID);
-        return macro ? Dash(Text("tc_msg25"), MacroName(*macro)) : std::string();
+        return macro ? Dash(Text(row->label), MacroName(*macro)) : std::string();
     }
-    if (cat == kCatKey) {
+    case FunctionLabel::Keys: {
         const uint8_t m = ComboModifiers(key.stCombo), k1 = ComboKey1(key.stCombo), k2 = ComboKey2(key.stCombo);
         if (k2 == 0 && ((m != 0) != (k1 != 0))) return ComboText(m, k1, 0);
-        return Dash(Text("tc_combokey"), ComboText(m, k1, k2));
+        return Dash(Text(row->label), ComboText(m, k1, k2));
     }
-    if (code == 0xA4) return Dash(Text("tc_fire"), FireKeyName(UnpackFireParameter(key.dwParameter).key));
-    if (cat == kCatExtended) return code <= 4 ? ExText(int(code) + 1) : std::string();
-    if (code == 0xA6) {
+    case FunctionLabel::Fire: return Dash(Text(row->label), FireKeyName(UnpackFireParameter(key.dwParameter).key));
+    case FunctionLabel::Sniper: {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%d", DpiAtPosition(int(key.dwParameter) - 1));
-        return Dash(Text("tc_snipe"), buf);
+        return Dash(Text(row->label), buf);
     }
-    if (code == 0xC0) {
+    case FunctionLabel::Gun: {
         const GunRecord g = UnpackGunParameter(key.dwParameter);
-        const int option = g.option;
-        const std::string gunName = GunName(unsigned(g.gun));
-        const std::string optionText = option == 0 ? Text("tc_chiji15") : option == 1 ? "4X"
-                                       : option == 2 ? Text("tc_chiji6") : "";
-        return Text("tc_chiji14") + " " + gunName + " + " + optionText;
+        return GunPresetText(unsigned(g.gun), g.option);
     }
-    const char* textKey = CodeTextKey(code);
-    return textKey ? Text(textKey) : std::string();
+    }
+    return std::string();
 }
 
 std::vector<MenuExItem> BuildFunctionMenu(const ProfileFile* current) {
     const CatalogueConfig& c = Catalogue();
     std::vector<MenuExItem> items;
     const uint32_t top = 0xFF;
-    AddItem(items, top, kFunLeft, Text("tc_click"));
-    AddItem(items, top, kFunRight, Text("tc_menu"));
-    AddItem(items, top, kFunMiddle, Text("tc_middle"));
-    AddItem(items, top, kFunForward, Text("tc_forward"));
-    AddItem(items, top, kFunBack, Text("tc_back"));
-    AddItem(items, top, kFunFire, Text("tc_fire"));
-    AddItem(items, top, kFunCombo, Text("tc_combokey"));
-    AddItem(items, top, kFunThreeClick, Text("tc_three"));
-    if (DefaultsHold(kFunLighting)) AddItem(items, top, kFunLighting, Text("tc_rgb"));
-    if (DefaultsHold(kFunLightingSwitch)) AddItem(items, top, kFunLightingSwitch, Text("tc_rgbsw"));
-    if (c.menuRate) AddItem(items, top, kFunRateSwitch, Text("tc_reportsw"));
-    if (GunCondition(current)) {
-        AddItem(items, top, kFunGun, Text("tc_chiji1"));
-        AddItem(items, top, kFunGun2, Text("tc_chiji3"));
+    // The index each sub-list's parent has (or would have).
+    uint32_t mediaIndex = 0, dpiIndex = 0, sniperIndex = 0;
+    bool extendedEnded = false;
+    for (const FunctionRow& row : FunctionRows()) {
+        if (row.place != MenuPlace::Top) continue;
+        if (row.id == kFunMediaParent) mediaIndex = uint32_t(items.size());
+        if (row.id == kFunDpiParent) dpiIndex = uint32_t(items.size());
+        if (row.id == kFunSniper) sniperIndex = uint32_t(items.size());
+        if (!Offered(row, current)) continue;
+        const std::string text = Text(MenuTextOf(row));
+        if (row.offer == Offer::Extended) {
+            extendedEnded = extendedEnded || text.empty();
+            if (extendedEnded) continue;
+        }
+        AddItem(items, top, row.id, text);
     }
-    if (c.menuDB) {
-        AddItem(items, top, kFunDoubleClick, Text("tc_dbclick"));
-        AddItem(items, top, kFunRightDoubleClick, Text("tc_rdbclick"));
-    }
-    if (ExtendedCondition(current)) {
-        for (int n = 1; n <= 4 && !ExText(n).empty(); ++n) AddItem(items, top, kFunExtended + uint32_t(n - 1), ExText(n));
-    }
-    if (c.customKeyCode) AddItem(items, top, kFunCustom, Text("tc_customkey"));
-    if (c.modeSwitch) AddItem(items, top, kFunModeSwitch, Text("tc_msg31"));
-    AddItem(items, top, kFunOff, Text("tc_key_off"));
-    AddItem(items, top, kFunMacro, Text("tc_mac_def"));
-    const uint32_t dpiIndex = uint32_t(items.size());
-    AddItem(items, top, kFunDpiParent, Text("tc_dpi"));
-    const uint32_t mediaIndex = uint32_t(items.size());
-    AddItem(items, top, kFunMediaParent, Text("tc_media"));
-    const uint32_t snipeIndex = uint32_t(items.size());
-    if (c.snipMenu[0]) AddItem(items, top, kFunSniper, Text("tc_snipe"));
-
-    static const struct {
-        uint32_t id;
-        const char* text;
-    } kMedia[] = {{kFunMediaPlayer, "tc_kbmedia_msel"}, {kFunPlayPause, "tc_PL"},       {kFunNextTrack, "tc_next_media"},
-                  {kFunPrevTrack, "tc_pre_media"},      {kFunStop, "tc_stop"},          {kFunMute, "tc_mute"},
-                  {kFunVolumeUp, "tc_vol_up"},          {kFunVolumeDown, "tc_vol_dw"},  {kFunMail, "tc_kbmedia_mail"},
-                  {kFunCalculator, "tc_kbmedia_cal"},   {kFunMyComputer, "tc_kbmedia_explore"},
-                  {kFunWebHome, "tc_kbmedia_main"}};
-    for (const auto& m : kMedia) AddItem(items, mediaIndex, m.id, Text(m.text));
-    AddItem(items, dpiIndex, kFunDpiUp, Text("tc_dpiadd"));
-    AddItem(items, dpiIndex, kFunDpiDown, Text("tc_dpisub"));
-    AddItem(items, dpiIndex, kFunDpiCycle, Text("tc_dpiloop"));
+    for (const FunctionRow& row : FunctionRows())
+        if (row.place == MenuPlace::Media) AddItem(items, mediaIndex, row.id, Text(MenuTextOf(row)));
+    for (const FunctionRow& row : FunctionRows())
+        if (row.place == MenuPlace::Dpi) AddItem(items, dpiIndex, row.id, Text(MenuTextOf(row)));
     if (c.snipMenu[0] && !c.dpiList.empty() && c.snipMenu[1] > 0) {
         for (int i = 0; i < c.snipMenu[1] && 2 + i < int(c.snipMenu.size()); ++i) {
             const uint8_t step = c.snipMenu[size_t(2 + i)];
-            AddItem(items, snipeIndex, kFunSniper | (uint32_t(step) << 8), std::to_string(DpiAtPosition(step)));
+            AddItem(items, sniperIndex, kFunSniper | (uint32_t(step) << 8), std::to_string(DpiAtPosition(step)));
         }
     }
     return items;

@@ -43,6 +43,9 @@ std::string FireKeyName(uint8_t key);
 // "SCAR-L", "TOMPSON", "UZI"; "" for any other index.
 const char* GunName(unsigned gun);
 
+// The label of a gun preset: "Gun preset", the gun and its option ("4X").
+std::string GunPresetText(unsigned gun, int option);
+
 // The label of an assignment; empty for an unknown function.
 std::string AssignmentText(const KeyAssign& key);
 

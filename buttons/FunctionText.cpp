@@ -1,7 +1,10 @@
 #include "buttons/FunctionText.h"
 
+#include "base/Ascii.h"
+
 #include "app/TextTable.h"
 #include "buttons/FunctionCatalogue.h"
+#include "buttons/FunctionTable.h"
 #include "buttons/GunPresets.h"
 #include "buttons/KeyNames.h"
 #include "macro/MacroCodec.h"
@@ -15,11 +18,6 @@ namespace {
 
 std::string Dash(const std::string& a, const std::string& b) { return a + " - " + b; }
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string Trim(const std::string& s) {
     const size_t b = s.find_first_not_of(" \t");
     if (b == std::string::npos) return std::string();
@@ -31,7 +29,7 @@ std::string Trim(const std::string& s) {
 bool AfterDash(const std::string& text, const std::string& prefix, std::string& rest) {
     if (prefix.empty()) return false;
     const std::string head = prefix + " - ";
-    if (text.size() <= head.size() || Lower(text.substr(0, head.size())) != Lower(head)) return false;
+    if (text.size() <= head.size() || AsciiLower(text.substr(0, head.size())) != AsciiLower(head)) return false;
     rest = Trim(text.substr(head.size()));
     return !rest.empty();
 }
@@ -41,9 +39,9 @@ const uint8_t kModifierBits[] = {kModLCtrl, kModLAlt, kModLShift, kModLWin};
 
 // One part of a combination: a modifier word (bits added) or a key.
 bool ComboPart(const std::string& part, uint8_t& modifiers, std::vector<uint8_t>& keys) {
-    const std::string p = Lower(part);
+    const std::string p = AsciiLower(part);
     for (int i = 0; i < 4; ++i) {
-        const std::string w = Lower(kModifierWords[i]);
+        const std::string w = AsciiLower(kModifierWords[i]);
         if (p == w || p == "l-" + w) {
             modifiers |= kModifierBits[i];
             return true;
@@ -81,14 +79,6 @@ uint32_t ParseCombo(const std::string& text) {
     return 0;
 }
 
-std::string GunOptionText(int option) {
-    return option == 0 ? Text("tc_chiji15") : option == 1 ? std::string("4X") : Text("tc_chiji6");
-}
-
-std::string GunText(int gun, int option) {
-    return Text("tc_chiji14") + " " + GunName(unsigned(gun)) + " + " + GunOptionText(option);
-}
-
 bool Offered(const std::vector<MenuExItem>& menu, uint32_t id) {
     for (const MenuExItem& item : menu)
         if (item.id == id) return true;
@@ -103,26 +93,41 @@ bool IsParent(const std::vector<MenuExItem>& menu, const MenuExItem& item) {
 }
 
 // The text of a plain item as its assignment is labelled.
+// The label text of function `id` (a row's).
+std::string LabelOf(uint32_t id) { return Text(FindFunctionRow(id)->label); }
+
+// How an item's function is labelled; a sniper step (not a row of its own)
+// as the sniper.
+FunctionLabel LabelKind(uint32_t id) {
+    const FunctionRow* row = FindFunctionRow(id);
+    if (!row && FunCategory(id) == kCatSpecial && (id & 0xFF) == (kFunSniper & 0xFF)) row = FindFunctionRow(kFunSniper);
+    return row ? row->labelKind : FunctionLabel::Text;
+}
+
+// The text of a plain item as its assignment is labelled: a sniper step
+// names the sniper too.
 std::string PlainText(const MenuExItem& item) {
-    if (FunCategory(item.id) == kCatSpecial && (item.id & 0xFF) == 0xA6 && item.parent != 0xFF)
-        return Dash(Text("tc_snipe"), item.text);
+    if (LabelKind(item.id) == FunctionLabel::Sniper && item.parent != 0xFF)
+        return Dash(LabelOf(kFunSniper), item.text);
     return item.text;
 }
 
+// Named by its label alone, not by a macro, keys, a fire key or a gun.
 bool IsPlain(uint32_t id) {
-    return id != kFunMacro && id != kFunCombo && id != kFunFire && id != kFunGun;
+    const FunctionLabel k = LabelKind(id);
+    return k != FunctionLabel::Macro && k != FunctionLabel::Keys && k != FunctionLabel::Fire && k != FunctionLabel::Gun;
 }
 
 } // namespace
 
 uint8_t KeyCodeOfName(const std::string& name, bool mouseActions) {
-    const std::string want = Lower(Trim(name));
+    const std::string want = AsciiLower(Trim(name));
     if (want.empty()) return 0;
     for (unsigned code = 1; code < 0xFF; ++code) {
         const bool action = code >= kFirstMouseAction && code <= kFirstMouseAction + 6;
         if (action && !mouseActions) continue;
         const std::string n = action ? FireKeyName(uint8_t(code)) : KeyName(code);
-        if (!n.empty() && Lower(n) == want) return uint8_t(code);
+        if (!n.empty() && AsciiLower(n) == want) return uint8_t(code);
     }
     return 0;
 }
@@ -134,13 +139,13 @@ std::string ParseFunctionText(const std::string& raw, const ProfileFile* current
     const std::vector<MenuExItem> menu = BuildFunctionMenu(current);
     for (const MenuExItem& item : menu) {
         if (!IsPlain(item.id) || IsParent(menu, item) || item.text.empty()) continue;
-        if (Lower(PlainText(item)) == Lower(text)) {
+        if (AsciiLower(PlainText(item)) == AsciiLower(text)) {
             out.menuId = item.id;
             return std::string();
         }
     }
     std::string rest;
-    if (AfterDash(text, Text("tc_msg25"), rest)) {
+    if (AfterDash(text, LabelOf(kFunMacro), rest)) {
         for (const auto& record : MacroList()) {
             if (MacroName(*record) == rest) {
                 out.menuId = kFunMacro;
@@ -150,19 +155,19 @@ std::string ParseFunctionText(const std::string& raw, const ProfileFile* current
         }
         return "no macro named \"" + rest + "\" in the macro library";
     }
-    if (AfterDash(text, Text("tc_fire"), rest)) {
+    if (AfterDash(text, LabelOf(kFunFire), rest)) {
         const uint8_t key = KeyCodeOfName(rest, true);
         if (key == 0) return "\"" + rest + "\" is not a key name";
         out.menuId = kFunFire;
         out.fire.key = key;
         return std::string();
     }
-    const std::string gunHead = Text("tc_chiji14") + " ";
-    if (!Text("tc_chiji14").empty() && Lower(text.substr(0, gunHead.size())) == Lower(gunHead)) {
+    const std::string gunHead = LabelOf(kFunGun) + " ";
+    if (!LabelOf(kFunGun).empty() && AsciiLower(text.substr(0, gunHead.size())) == AsciiLower(gunHead)) {
         if (!Offered(menu, kFunGun)) return "gun presets are not offered in this mode";
         for (int gun = 0; gun < kGunCount; ++gun)
             for (int option = 0; option < kGunOptionCount; ++option)
-                if (Lower(GunText(gun, option)) == Lower(text)) {
+                if (AsciiLower(GunPresetText(unsigned(gun), option)) == AsciiLower(text)) {
                     GunRecord r;
                     r.gun = gun;
                     r.option = option;
@@ -174,7 +179,7 @@ std::string ParseFunctionText(const std::string& raw, const ProfileFile* current
         return "\"" + text + "\" is not a gun preset";
     }
     std::string keys = text;
-    if (AfterDash(text, Text("tc_combokey"), rest)) keys = rest;
+    if (AfterDash(text, LabelOf(kFunCombo), rest)) keys = rest;
     if (const uint32_t combo = ParseCombo(keys)) {
         out.menuId = kFunCombo;
         out.combo = combo;
@@ -189,17 +194,17 @@ std::vector<FunctionForm> FunctionForms(const ProfileFile* current) {
     for (const MenuExItem& item : menu) {
         // A sub-list, or an item the text table gives no label: nothing to name.
         if (IsParent(menu, item) || item.text.empty()) continue;
-        switch (item.id) {
-        case kFunMacro:
+        switch (LabelKind(item.id)) {
+        case FunctionLabel::Macro:
             for (const auto& record : MacroList())
-                forms.push_back({item.id, Dash(Text("tc_msg25"), MacroName(*record)), "macro"});
+                forms.push_back({item.id, Dash(LabelOf(item.id), MacroName(*record)), "macro"});
             break;
-        case kFunCombo: forms.push_back({item.id, Dash(Text("tc_combokey"), "KEYS"), "keys"}); break;
-        case kFunFire: forms.push_back({item.id, Dash(Text("tc_fire"), "KEY"), "fire"}); break;
-        case kFunGun:
+        case FunctionLabel::Keys: forms.push_back({item.id, Dash(LabelOf(item.id), "KEYS"), "keys"}); break;
+        case FunctionLabel::Fire: forms.push_back({item.id, Dash(LabelOf(item.id), "KEY"), "fire"}); break;
+        case FunctionLabel::Gun:
             for (int gun = 0; gun < kGunCount; ++gun)
                 for (int option = 0; option < kGunOptionCount; ++option)
-                    forms.push_back({item.id, GunText(gun, option), "gun"});
+                    forms.push_back({item.id, GunPresetText(unsigned(gun), option), "gun"});
             break;
         default: forms.push_back({item.id, PlainText(item), "plain"}); break;
         }

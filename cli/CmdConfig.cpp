@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "app/TextTable.h"
 #include "cli/Command.h"
+#include "cli/Options.h"
 #include "cli/Json.h"
 #include "config/AppConfig.h"
 #include "config/Configuration.h"
@@ -288,24 +289,20 @@ void Usage(std::FILE* out) {
 }
 
 int RunConfig(const std::vector<std::string>& args) {
-    if (HasFlag(args, "--help") || HasFlag(args, "-h")) {
+    Options options;
+    const bool parsed = options.Parse(args, {kHelpOptions, {{"--app-dir", true}, {"--json"}}});
+    if (parsed && options.Help()) {
         Usage(stdout);
         return 0;
     }
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--json") continue;
-        if (a == "--app-dir" && i + 1 < args.size()) {
-            ++i;
-            continue;
-        }
-        if (a.compare(0, 10, "--app-dir=") == 0) continue;
-        std::fprintf(stderr, "vorlactl config: unexpected argument '%s'\n", a.c_str());
+    if (!parsed || !options.Positional().empty()) {
+        std::fprintf(stderr, "vorlactl config: %s\n",
+                     parsed ? ("unexpected argument '" + options.Positional()[0] + "'").c_str() : options.Error().c_str());
         Usage(stderr);
         return 2;
     }
-    const bool json = HasFlag(args, "--json");
-    std::string dir = FlagValue(args, "--app-dir", ExecutableFolder());
+    const bool json = options.Has("--json");
+    std::string dir = options.Value("--app-dir", ExecutableFolder());
     if (dir.empty()) {
         Usage(stderr);
         return 2;

@@ -12,12 +12,14 @@
 #include "config/AppConfig.h"
 #include "config/SensorCatalogue.h"
 #include "config/SensorCfg.h"
+#include "device/ApplyChecks.h"
 #include "device/DeviceAccess.h"
 #include "device/DeviceEvent.h"
 #include "device/DeviceState.h"
 #include "device/USBDriver.h"
 #include "device/WriteProfile.h"
 #include "macro/MacroLibrary.h"
+#include "performance/DpiLevels.h"
 #include "platform/DeviceNotifier.h"
 #include "platform/KnownFolders.h"
 #include "platform/Message.h"
@@ -33,7 +35,6 @@
 #include <deque>
 #include <mutex>
 #include <cstring>
-#include <strings.h>
 
 namespace vorla::cli {
 
@@ -311,7 +312,7 @@ void BuildList(const std::string& data, ProfileList& list, bool setAside) {
     if (!text.empty()) std::fprintf(stderr, "vorlactl device: %s\n", text.c_str());
 }
 
-int Apply(ProductContext& product, bool json) {
+int Apply(ProductContext& product, bool json, const SetEffects& effects) {
     const std::string& data = product.DataFolder();
     MacroLibrary library(data, {Config().MacroDir != 0, Config().MacroHasMsKey});
     library.LoadMacroList();
@@ -324,16 +325,20 @@ int Apply(ProductContext& product, bool json) {
     }
     CUSBDriver driver;
     if (!Open(driver, nullptr, json)) return 1;
-    if (driver.Count() >= 2) {
-        std::fprintf(stderr, "vorlactl device: %s\n", Text("tc_msg36").c_str());
-        return 1;
-    }
     const int found = driver.FindDev();
     if (found == 0) ReportAccessDenied(driver, product);
-    if (found != 1 && Config().GoWithNoDev == 0) {
+    // As the window's Apply: the mouse must be open (a mouse of another
+    // sensor is, and the write then says so) and alone.
+    const ApplyRefusal refusal = RefuseApply(driver.IsOpen(), driver.Count(), Config());
+    if (refusal != ApplyRefusal::None) {
         product.PrintBoxes();
-        std::fprintf(stderr, "vorlactl device: %s\n", Text("tc_msg15").c_str());
+        std::fprintf(stderr, "vorlactl device: %s\n", Text(ApplyRefusalText(refusal)).c_str());
         return 1;
+    }
+    if (effects.dpiLevelOff >= 0) {
+        const int levels = DpiLevelsInUse(pSensorCfg());
+        g_nCurDpiLevel = CurrentAfterSwitchingOff(DpiRowsFromProfile(*list.current, levels), levels,
+                                                  effects.dpiLevelOff, g_nCurDpiLevel);
     }
     ProgressPrinter progress(json);
     const bool ok = WriteProfile(list.current, &progress, &driver, WM_APPLY_PROGRESS);
@@ -357,14 +362,6 @@ int Apply(ProductContext& product, bool json) {
     return ok && saved ? 0 : 1;
 }
 
-bool Matches(const std::string& name) {
-    char want[32];
-    std::snprintf(want, sizeof(want), "USB#VID_%04x&PID_%04x", Config().VID, Config().PID);
-    for (size_t i = 0; i + std::strlen(want) <= name.size(); ++i)
-        if (strncasecmp(name.c_str() + i, want, std::strlen(want)) == 0) return true;
-    return false;
-}
-
 int Watch(ProductContext& product, long maxEvents, long seconds, bool json) {
     const std::string& data = product.DataFolder();
     MacroLibrary library(data, {Config().MacroDir != 0, Config().MacroHasMsKey});
@@ -385,7 +382,7 @@ int Watch(ProductContext& product, long maxEvents, long seconds, bool json) {
     constexpr UINT kArrival = WM_USER + 1, kRemoval = WM_USER + 2;
     auto notifier = CreateDeviceNotifier();
     notifier->Start([&inbox](const DeviceChange& c) {
-        if (Matches(c.name)) PostMessage(&inbox, c.arrival ? kArrival : kRemoval, 0, 0);
+        if (NamesOurMouse(c.name, Config())) PostMessage(&inbox, c.arrival ? kArrival : kRemoval, 0, 0);
     });
     std::signal(SIGINT, OnInterrupt);
     std::signal(SIGTERM, OnInterrupt);
@@ -448,15 +445,15 @@ int Watch(ProductContext& product, long maxEvents, long seconds, bool json) {
 }
 
 int Run(const std::vector<std::string>& args) {
-    std::vector<std::string> valueFlags = kProductFlags;
-    valueFlags.push_back("--count");
-    valueFlags.push_back("--seconds");
-    const auto pos = Positional(args, valueFlags);
-    if (pos.empty() || HasFlag(args, "--help")) {
-        std::fputs(kUsage, pos.empty() && !HasFlag(args, "--help") ? stderr : stdout);
-        return HasFlag(args, "--help") ? 0 : 2;
+    Options options;
+    if (!options.Parse(args, {kHelpOptions, kProductOptions, {{"--json"}, {"--count", true}, {"--seconds", true}}}))
+        return UsageError("device", options.Error(), kUsage);
+    const std::vector<std::string>& pos = options.Positional();
+    if (pos.empty() || options.Help()) {
+        std::fputs(kUsage, options.Help() ? stdout : stderr);
+        return options.Help() ? 0 : 2;
     }
-    const bool json = HasFlag(args, "--json");
+    const bool json = options.Has("--json");
     const std::string& verb = pos[0];
     if (verb != "find" && verb != "info" && verb != "apply" && verb != "watch") {
         std::fputs(kUsage, stderr);
@@ -466,10 +463,8 @@ int Run(const std::vector<std::string>& args) {
     unsigned long limits[2] = {0, 0};
     const char* limitFlags[2] = {"--count", "--seconds"};
     for (int i = 0; i < 2; ++i) {
-        std::string value;
-        const FlagState state = FindFlag(args, limitFlags[i], value);
-        if (state == FlagState::Absent) continue;
-        if (state == FlagState::Missing || !ParseCount(value, limits[i]) || verb != "watch") {
+        if (!options.Has(limitFlags[i])) continue;
+        if (!ParseCount(options.Value(limitFlags[i]), limits[i]) || verb != "watch") {
             std::fprintf(stderr, "vorlactl device: %s takes a whole number of %s (watch only)\n", limitFlags[i],
                          i == 0 ? "events" : "seconds");
             std::fputs(kUsage, stderr);
@@ -477,7 +472,7 @@ int Run(const std::vector<std::string>& args) {
         }
     }
     ProductContext product;
-    if (const int status = product.Open(args); status >= 0) return status;
+    if (const int status = product.Open(options); status >= 0) return status;
     // The log lines of discovery go with `find`; the others keep the
     // configured log.
     if (verb == "find") {
@@ -487,7 +482,7 @@ int Run(const std::vector<std::string>& args) {
     int rc = 2;
     if (verb == "find") rc = Find(product, json);
     else if (verb == "info") rc = Info(product, json);
-    else if (verb == "apply") rc = Apply(product, json);
+    else if (verb == "apply") rc = Apply(product, json, SetEffects{});
     else rc = Watch(product, long(limits[0]), long(limits[1]), json);
     SetDebugOutputSink(nullptr);
     return rc;
@@ -495,7 +490,9 @@ int Run(const std::vector<std::string>& args) {
 
 } // namespace
 
-int ApplyCurrentProfile(ProductContext& product, bool json) { return Apply(product, json); }
+int ApplyCurrentProfile(ProductContext& product, bool json, const SetEffects& effects) {
+    return Apply(product, json, effects);
+}
 
 namespace {
 

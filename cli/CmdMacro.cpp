@@ -100,10 +100,13 @@ void PrintMacro(const Entry& e, bool json) {
 }
 
 int RunMacro(const std::vector<std::string>& args) {
+    Options options;
+    if (!options.Parse(args, {kHelpOptions, kProductOptions, {{"--json"}, {"--force"}}}))
+        return UsageError("macro", options.Error(), kUsage);
     ProductContext product;
-    std::vector<std::string> pos;
-    if (const int status = product.Start(args, kUsage, pos); status >= 0) return status;
-    const bool json = HasFlag(args, "--json");
+    if (const int status = product.Start(options, kUsage); status >= 0) return status;
+    const std::vector<std::string>& pos = options.Positional();
+    const bool json = options.Has("--json");
     MacroLibrary& lib = product.Library();
     lib.FillTree();
     const auto entries = Entries(lib);
@@ -167,7 +170,7 @@ int RunMacro(const std::vector<std::string>& args) {
             std::fprintf(stderr, "vorlactl macro: no macro %s\n", pos[1].c_str());
             return 1;
         }
-        const std::string refused = RefuseTarget(pos[2], product.DataFolder(), HasFlag(args, "--force"));
+        const std::string refused = RefuseTarget(pos[2], product.DataFolder(), options.Has("--force"));
         if (!refused.empty()) {
             std::fprintf(stderr, "vorlactl macro: %s\n", refused.c_str());
             return 1;

@@ -216,10 +216,13 @@ bool Save(const ProfileList& list, const std::string& data) {
 }
 
 int RunProfile(const std::vector<std::string>& args) {
+    Options options;
+    if (!options.Parse(args, {kHelpOptions, kProductOptions, {{"--json"}, {"--force"}, {"--apply"}}}))
+        return UsageError("profile", options.Error(), kUsage);
     ProductContext product;
-    std::vector<std::string> pos;
-    if (const int status = product.Start(args, kUsage, pos); status >= 0) return status;
-    const bool json = HasFlag(args, "--json");
+    if (const int status = product.Start(options, kUsage); status >= 0) return status;
+    const std::vector<std::string>& pos = options.Positional();
+    const bool json = options.Has("--json");
     const std::string& data = product.DataFolder();
     MacroLibrary& library = product.Library();
     const std::string& verb = pos[0];
@@ -262,7 +265,7 @@ int RunProfile(const std::vector<std::string>& args) {
     }
     if (verb == "export") {
         tellUnreadable();
-        const std::string refused = RefuseTarget(pos[2], data, HasFlag(args, "--force"));
+        const std::string refused = RefuseTarget(pos[2], data, options.Has("--force"));
         if (!refused.empty()) {
             std::fprintf(stderr, "Create profile failed.\nvorlactl profile: %s\n", refused.c_str());
             return 1;
@@ -280,6 +283,7 @@ int RunProfile(const std::vector<std::string>& args) {
     }
 
     // import and reset change a profile and save pro.dct.
+    SetEffects effects;
     if (!product.EnsureDataFolder("profile")) return 1;
     if (verb == "import") {
         library.FillTree();
@@ -307,11 +311,11 @@ int RunProfile(const std::vector<std::string>& args) {
         }
     } else if (verb == "set") {
         const std::vector<std::string> words(pos.begin() + 2, pos.end());
-        if (const int status = SetProfileValue(list, *p, words); status >= 0) {
+        if (const int status = SetProfileValue(list, *p, words, effects); status >= 0) {
             product.PrintBoxes();
             return status;
         }
-        if (HasFlag(args, "--apply") && list.current != p) {
+        if (options.Has("--apply") && list.current != p) {
             std::fprintf(stderr, "vorlactl profile: --apply writes the current profile; profile %d is not current "
                                  "(set it current first, or leave --apply out)\n", list.PositionOf(p));
             return 2;
@@ -324,8 +328,8 @@ int RunProfile(const std::vector<std::string>& args) {
     if (!Save(list, data)) return 1;
     if (verb == "set") {
         std::printf("profile %d: %s set\n", list.PositionOf(p), pos[2].c_str());
-        if (!HasFlag(args, "--apply")) return 0;
-        return ApplyCurrentProfile(product, json);
+        if (!options.Has("--apply")) return 0;
+        return ApplyCurrentProfile(product, json, effects);
     }
     if (verb == "import") std::printf("imported %s into profile %d\n", pos[1].c_str(), list.PositionOf(p));
     else std::printf("profile %d reset to the defaults\n", list.PositionOf(p));

@@ -3,6 +3,7 @@
 // product id discovery tries. The build makes the installed rule with it.
 #include "app/Startup.h"
 #include "cli/Command.h"
+#include "cli/Options.h"
 #include "config/AppConfig.h"
 #include "device/DeviceAccess.h"
 #include "platform/KnownFolders.h"
@@ -23,24 +24,17 @@ const char* kUsage =
     "    sudo udevadm control --reload && sudo udevadm trigger --subsystem-match=hidraw\n";
 
 int Run(const std::vector<std::string>& args) {
-    if (HasFlag(args, "--help")) {
+    Options options;
+    if (!options.Parse(args, {kHelpOptions, {{"--app-dir", true}}})) return UsageError("udev-rule", options.Error(), kUsage);
+    if (options.Help()) {
         std::fputs(kUsage, stdout);
         return 0;
     }
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a == "--app-dir" && i + 1 < args.size()) {
-            ++i;
-        } else if (a.rfind("--app-dir=", 0) != 0) {
-            std::fprintf(stderr, "vorlactl udev-rule: %s '%s'\n%s",
-                         a == "--app-dir" ? "no folder after" : a[0] == '-' ? "unknown option" : "unexpected argument",
-                         a.c_str(), kUsage);
-            return 2;
-        }
-    }
+    if (!options.Positional().empty())
+        return UsageError("udev-rule", "unexpected argument '" + options.Positional()[0] + "'", kUsage);
     RecordingDialogs boxes;
     SetDialogs(&boxes);
-    const bool ok = LoadProduct(FlagValue(args, "--app-dir", ExecutableFolder()));
+    const bool ok = LoadProduct(options.Value("--app-dir", ExecutableFolder()));
     SetDialogs(nullptr);
     if (!ok) {
         for (const RecordedBox& b : boxes.Boxes()) std::fprintf(stderr, "%s: %s\n", b.caption.c_str(), b.text.c_str());

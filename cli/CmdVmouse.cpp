@@ -1,5 +1,6 @@
 // vorlactl vmouse: starts, stops and drives the virtual mouse.
 #include "cli/Command.h"
+#include "cli/Options.h"
 #include "platform/KnownFolders.h"
 #include "vmouse/Client.h"
 #ifndef _WIN32
@@ -66,27 +67,30 @@ int Start(const std::string& socket) {
 #endif
 
 int Run(const std::vector<std::string>& args) {
-    if (args.empty() || HasFlag(args, "--help") || HasFlag(args, "-h")) {
-        std::fputs(kUsage, args.empty() ? stderr : stdout);
-        return args.empty() ? 2 : 0;
+    Options options;
+    // The product folders every vorlactl command may carry are not the
+    // virtual mouse's business; they are taken and left aside.
+    if (!options.Parse(args, {kHelpOptions, kProductOptions, {{"--json"}}}))
+        return UsageError("vmouse", options.Error(), kUsage);
+    const std::vector<std::string>& words = options.Positional();
+    if (words.empty() || options.Help()) {
+        std::fputs(kUsage, options.Help() ? stdout : stderr);
+        return options.Help() ? 0 : 2;
     }
     const std::string socket = vmouse::DefaultAddress();
-    if (args[0] == "start") return Start(socket);
+    if (words[0] == "start") return Start(socket);
     if (socket.empty()) {
         std::fprintf(stderr, "vorlactl: no virtual mouse is named: set VORLA_VMOUSE=tcp:127.0.0.1:PORT\n");
         return 1;
     }
 
-
-    // Flags every vorlactl command may carry (product folders) are not the
-    // virtual mouse's business.
     std::string line;
-    for (const std::string& a : Positional(args, {"--app-dir", "--data-dir"})) line += (line.empty() ? "" : " ") + a;
-    if (HasFlag(args, "--json")) line += " --json";
+    for (const std::string& a : words) line += (line.empty() ? "" : " ") + a;
+    if (options.Has("--json")) line += " --json";
     int status = 0;
     std::string text;
     if (!vmouse::Control(socket, line, status, text)) {
-        if (args[0] == "stop") {
+        if (words[0] == "stop") {
             std::printf("the virtual mouse is not running\n");
             return 0;
         }

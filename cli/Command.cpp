@@ -22,37 +22,6 @@ CommandRegistrar::CommandRegistrar(const char* name, const char* summary, Comman
 
 const std::vector<Command>& Commands() { return Registry(); }
 
-bool HasFlag(const std::vector<std::string>& args, const std::string& flag) {
-    for (const auto& a : args)
-        if (a == flag) return true;
-    return false;
-}
-
-std::string FlagValue(const std::vector<std::string>& args, const std::string& name, const std::string& fallback) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == name && i + 1 < args.size()) return args[i + 1];
-        if (args[i].compare(0, name.size() + 1, name + "=") == 0) return args[i].substr(name.size() + 1);
-    }
-    return fallback;
-}
-
-std::vector<std::string> Positional(const std::vector<std::string>& args, const std::vector<std::string>& valueFlags) {
-    std::vector<std::string> out;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.size() > 1 && a[0] == '-') {
-            for (const auto& f : valueFlags)
-                if (a == f) {
-                    ++i;
-                    break;
-                }
-            continue;
-        }
-        out.push_back(a);
-    }
-    return out;
-}
-
 std::string JsonString(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
@@ -73,21 +42,6 @@ std::string JsonString(const std::string& text) {
         }
     }
     return out + "\"";
-}
-
-FlagState FindFlag(const std::vector<std::string>& args, const std::string& name, std::string& value) {
-    for (size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == name) {
-            if (i + 1 >= args.size()) return FlagState::Missing;
-            value = args[i + 1];
-            return FlagState::Given;
-        }
-        if (args[i].compare(0, name.size() + 1, name + "=") == 0) {
-            value = args[i].substr(name.size() + 1);
-            return FlagState::Given;
-        }
-    }
-    return FlagState::Absent;
 }
 
 bool ParseCount(const std::string& text, unsigned long& value) {

@@ -21,21 +21,9 @@ struct CommandRegistrar {
 
 const std::vector<Command>& Commands();
 
-// Small helpers shared by the commands.
-bool HasFlag(const std::vector<std::string>& args, const std::string& flag);
-// Value of "--name VALUE" or "--name=VALUE"; `fallback` when absent.
-std::string FlagValue(const std::vector<std::string>& args, const std::string& name,
-                      const std::string& fallback = "");
-// Arguments that are neither flags nor flag values (flags taking a value are listed).
-std::vector<std::string> Positional(const std::vector<std::string>& args,
-                                    const std::vector<std::string>& valueFlags);
+// Small helpers shared by the commands (their options: cli/Options.h).
 // JSON string literal of a UTF-8 text.
 std::string JsonString(const std::string& text);
-
-// "--name VALUE" or "--name=VALUE": absent, given without a value (the flag
-// ends the line), or given (`value` filled, possibly empty).
-enum class FlagState { Absent, Missing, Given };
-FlagState FindFlag(const std::vector<std::string>& args, const std::string& name, std::string& value);
 
 // A number on the command line: decimal digits only (no sign, no blank, no
 // other base), at most nine of them. False for anything else, which the

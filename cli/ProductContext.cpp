@@ -3,7 +3,6 @@
 #include "app/Startup.h"
 #include "base/FileIo.h"
 #include "base/Path.h"
-#include "cli/Command.h"
 #include "config/AppConfig.h"
 #include "platform/KnownFolders.h"
 
@@ -14,25 +13,20 @@
 
 namespace vorla::cli {
 
-const std::vector<std::string> kProductFlags = {"--app-dir", "--data-dir"};
-
-int ProductContext::Open(const std::vector<std::string>& args) {
-    std::string app, data;
-    const FlagState appFlag = FindFlag(args, "--app-dir", app);
-    const FlagState dataFlag = FindFlag(args, "--data-dir", data);
-    if (appFlag == FlagState::Missing || (appFlag == FlagState::Given && app.empty()) ||
-        dataFlag == FlagState::Missing || (dataFlag == FlagState::Given && data.empty())) {
+int ProductContext::Open(const Options& options) {
+    std::string app = options.Value("--app-dir"), data = options.Value("--data-dir");
+    if ((options.Has("--app-dir") && app.empty()) || (options.Has("--data-dir") && data.empty())) {
         std::fprintf(stderr, "vorlactl: --app-dir and --data-dir need a folder\n");
         return 2;
     }
     SetDialogs(&m_boxes);
-    if (appFlag == FlagState::Absent) app = ExecutableFolder();
+    if (!options.Has("--app-dir")) app = ExecutableFolder();
     if (!app.empty() && app.back() != '/') app += '/';
     m_appDir = app;
     const bool ok = LoadProduct(app);
     for (const std::string& problem : ProductReadProblems()) std::fprintf(stderr, "vorlactl: %s\n", problem.c_str());
     if (ok) {
-        m_dataFolder = dataFlag == FlagState::Given ? data : DataFolderPath();
+        m_dataFolder = options.Has("--data-dir") ? data : DataFolderPath();
         if (!m_dataFolder.empty() && m_dataFolder.back() != '/') m_dataFolder += '/';
     }
     PrintBoxes();
@@ -40,18 +34,16 @@ int ProductContext::Open(const std::vector<std::string>& args) {
     return ok ? -1 : 1;
 }
 
-int ProductContext::Start(const std::vector<std::string>& args, const char* usage,
-                          std::vector<std::string>& positional) {
-    if (HasFlag(args, "--help")) {
+int ProductContext::Start(const Options& options, const char* usage) {
+    if (options.Help()) {
         std::printf("%s", usage);
         return 0;
     }
-    positional = Positional(args, kProductFlags);
-    if (positional.empty()) {
+    if (options.Positional().empty()) {
         std::fprintf(stderr, "%s", usage);
         return 2;
     }
-    if (const int status = Open(args); status >= 0) return status;
+    if (const int status = Open(options); status >= 0) return status;
     m_library = std::make_unique<MacroLibrary>(m_dataFolder,
                                                LibraryOptions{Config().MacroDir != 0, Config().MacroHasMsKey});
     m_library->LoadMacroList();

@@ -4,6 +4,7 @@
 // DataFolder.
 #pragma once
 
+#include "cli/Options.h"
 #include "macro/MacroLibrary.h"
 #include "platform/RecordingDialogs.h"
 
@@ -14,22 +15,19 @@
 
 namespace vorla::cli {
 
-// Options every such command takes: --app-dir DIR (default: vorlactl's own
-// folder) and --data-dir DIR (default: the DataFolder the product names).
-extern const std::vector<std::string> kProductFlags;
-
 class ProductContext {
 public:
-    // Loads the product. Returns -1 to go on, else the exit status to end
-    // with: 2 for an empty --app-dir or --data-dir, 1 when the configuration
-    // fails as start-up would (the boxes are printed to stderr).
-    int Open(const std::vector<std::string>& args);
+    // Loads the product of --app-dir (kProductOptions). Returns -1 to go on,
+    // else the exit status to end with: 2 for an empty --app-dir or
+    // --data-dir, 1 when the configuration fails as start-up would (the
+    // boxes are printed to stderr).
+    int Open(const Options& options);
 
     // The common opening of a command: --help prints `usage`; no positional
     // argument is a usage error; then the product is loaded and the macro
     // library read into MacroList. Returns the exit status to end with, or
-    // -1 to go on with `positional` filled.
-    int Start(const std::vector<std::string>& args, const char* usage, std::vector<std::string>& positional);
+    // -1 to go on.
+    int Start(const Options& options, const char* usage);
 
     // Before a command writes: creates a missing DataFolder as start-up does
     // (one level). False, with a line on stderr, when there is none.

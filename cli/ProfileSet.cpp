@@ -8,9 +8,12 @@
 #include "cli/Json.h"
 #include "config/AppConfig.h"
 #include "config/SensorCatalogue.h"
+#include "app/TextTable.h"
+#include "performance/DpiLevels.h"
 #include "performance/LightingModes.h"
 #include "performance/LightingSections.h"
 #include "config/SensorCfg.h"
+#include "device/ApplyChecks.h"
 #include "platform/UserDialogs.h"
 #include "profile/ProfileCodec.h"
 
@@ -49,11 +52,7 @@ bool Number(const std::string& text, const char* what, unsigned long low, unsign
 
 const SensorCfg* Sensor() { return pSensorCfg(); }
 
-int LevelsInUse() {
-    const SensorCfg* s = Sensor();
-    if (!s) return 0;
-    return s->nLevelCount < 1 ? 1 : s->nLevelCount > kDpiLevelCount ? kDpiLevelCount : int(s->nLevelCount);
-}
+int LevelsInUse() { return DpiLevelsInUse(Sensor()); }
 
 int ModesInUse() {
     const SensorCfg* s = Sensor();
@@ -63,13 +62,6 @@ int ModesInUse() {
 int KeysInUse() {
     const SensorCfg* s = Sensor();
     return s && s->nKeyCount >= 1 && s->nKeyCount <= kKeyCount ? s->nKeyCount : kKeyCount;
-}
-
-// Sensors whose levels take separate X and Y values (the DPI page offers
-// the X/Y box only for them).
-bool XySensor() {
-    const SensorCfg* s = Sensor();
-    return s && (s->dwSensorID == 0x9800 || s->dwSensorID == 0x3360);
 }
 
 std::string Join(const std::vector<std::string>& parts, const char* sep) {
@@ -98,28 +90,27 @@ bool InDpiList(const uint32_t* values, int count, unsigned long v) {
     return false;
 }
 
-// As the DPI page takes its rows back after any change: without separate
-// X/Y every level's Y is its X.
-void TakeDpiRows(ProfileFile& p) {
-    if (p.bSeparateXY) return;
-    for (DpiLevel& d : p.Dpi) d.Y = d.X;
-}
-
-int SetDpi(ProfileFile& p, const std::vector<std::string>& w) {
+// A DPI level changed as on the DPI page: the rows are taken from the
+// profile, changed, and put back whole (levels beyond those in use are off,
+// without separate X/Y each Y is its X).
+int SetDpi(ProfileFile& p, const std::vector<std::string>& w, SetEffects& effects) {
     if (w.size() != 3) return Usage("dpi takes LEVEL and VALUE, XxY, on or off");
     const int levels = LevelsInUse();
     if (levels == 0) return Usage("no sensor is configured");
     unsigned long level = 0;
     if (!Number(w[1], "DPI level", 1, unsigned(levels), level)) return 2;
-    DpiLevel& d = p.Dpi[level - 1];
+    DpiRows rows = DpiRowsFromProfile(p, levels);
+    DpiRow& d = rows.rows[level - 1];
     if (w[2] == "on" || w[2] == "off") {
-        if (w[2] == "off" && d.bDisable == 0) {
-            int enabled = 0;
-            for (int i = 0; i < levels; ++i) enabled += p.Dpi[i].bDisable == 0;
-            if (enabled <= 1) return Usage("level " + w[1] + " is the last level switched on; it stays on");
+        if (d.on != (w[2] == "on")) {
+            const DpiLevelSwitch s = ToggleDpiLevel(rows, levels, int(level - 1), -1);
+            if (s.refused) {
+                std::fprintf(stderr, "%s\n", Text(kLastDpiLevelText).c_str());
+                return 1;
+            }
+            if (w[2] == "off") effects.dpiLevelOff = int(level - 1);
         }
-        d.bDisable = w[2] == "off" ? 1 : 0;
-        TakeDpiRows(p);
+        DpiRowsToProfile(rows, p);
         return -1;
     }
     const uint32_t* values = nullptr;
@@ -128,17 +119,17 @@ int SetDpi(ProfileFile& p, const std::vector<std::string>& w) {
         return Usage("the sensor has no DPI list");
     const size_t x = w[2].find_first_of("xX");
     const std::string xText = w[2].substr(0, x), yText = x == std::string::npos ? xText : w[2].substr(x + 1);
-    if (x != std::string::npos && !XySensor())
+    if (x != std::string::npos && !DpiSeparateXY(Sensor()))
         return Usage("this sensor takes one value per level, not separate X and Y");
     unsigned long vx = 0, vy = 0;
     for (const auto& [text, value] : {std::pair<const std::string&, unsigned long&>{xText, vx}, {yText, vy}}) {
         if (!ParseCount(text, value) || !InDpiList(values, count, value))
             return Usage("\"" + text + "\" is not a DPI value of the sensor (" + DpiValuesText(values, count) + ")");
     }
-    d.X = int32_t(vx);
-    d.Y = int32_t(vy);
-    if (vx != vy) p.bSeparateXY = 1;
-    TakeDpiRows(p);
+    d.x = int32_t(vx);
+    d.y = int32_t(vy);
+    if (vx != vy) rows.separate = true;
+    DpiRowsToProfile(rows, p);
     return -1;
 }
 
@@ -153,8 +144,9 @@ int SetColour(ProfileFile& p, const std::vector<std::string>& w) {
     for (size_t i = 1; ok && i < c.size(); ++i) ok = std::isxdigit(static_cast<unsigned char>(c[i])) != 0;
     if (!ok) return Usage("\"" + c + "\" is not a colour (#rrggbb, six hexadecimal digits)");
     const unsigned long rgb = std::strtoul(c.c_str() + 1, nullptr, 16);
-    p.Dpi[level - 1].Color = uint32_t(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
-    TakeDpiRows(p);
+    DpiRows rows = DpiRowsFromProfile(p, levels);
+    rows.rows[level - 1].colour = uint32_t(((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16));
+    DpiRowsToProfile(rows, p);
     return -1;
 }
 
@@ -162,6 +154,9 @@ int SetRate(ProfileFile& p, const std::vector<std::string>& w) {
     if (w.size() != 3) return Usage("rate takes MODE and HZ");
     unsigned long mode = 0;
     if (!Number(w[1], "mode", 1, unsigned(ModesInUse()), mode)) return 2;
+    // As the button page, which shows no rate bar then.
+    if (!ModeRateChosen(Config(), int(mode - 1)))
+        return Usage("this product sets no report rate for mode " + w[1]);
     std::vector<std::string> offered;
     const SensorCfg* s = Sensor();
     for (int i = 0; s && i < 4 && s->Rates[i] != 0; ++i) {
@@ -346,7 +341,7 @@ std::vector<std::string> LightingSetWords(const ProfileFile& p) {
     }
 }
 
-int SetProfileValue(ProfileList& list, ProfileFile& p, const std::vector<std::string>& w) {
+int SetProfileValue(ProfileList& list, ProfileFile& p, const std::vector<std::string>& w, SetEffects& effects) {
     if (w.empty()) return Usage("no SETTING given");
     const std::string& s = w[0];
     if (s == "name") return SetName(p, w);
@@ -355,7 +350,7 @@ int SetProfileValue(ProfileList& list, ProfileFile& p, const std::vector<std::st
         list.current = &p;
         return -1;
     }
-    if (s == "dpi") return SetDpi(p, w);
+    if (s == "dpi") return SetDpi(p, w, effects);
     if (s == "colour" || s == "color") return SetColour(p, w);
     if (s == "rate") return SetRate(p, w);
     if (s == "button") return SetButton(p, w);

@@ -14,7 +14,11 @@ namespace vorla::cli {
 // a bad value, the allowed values named on stderr; 1 for a refusal of the
 // window's rules, whose box text the caller prints). Nothing is changed
 // unless it returns -1.
-int SetProfileValue(ProfileList& list, ProfileFile& p, const std::vector<std::string>& words);
+// What a change means beyond the profile itself.
+struct SetEffects {
+    int dpiLevelOff = -1; // the DPI level switched off (0..7): the mouse's current level moves on when it is this
+};
+int SetProfileValue(ProfileList& list, ProfileFile& p, const std::vector<std::string>& words, SetEffects& effects);
 
 // The lighting of `p` as the words `set N lighting ...` takes after
 // "lighting" (section first); empty when no section is chosen.
@@ -25,7 +29,9 @@ void PrintFunctions(const ProfileFile& p, bool json);
 
 // Writes the current profile to the mouse as the window's Apply does and
 // saves the profiles (cli/CmdDevice.cpp). Returns the exit status.
+// `effects` of the change just made: a DPI level switched off that is the
+// mouse's current level moves it on, as on the DPI page.
 class ProductContext;
-int ApplyCurrentProfile(ProductContext& product, bool json);
+int ApplyCurrentProfile(ProductContext& product, bool json, const SetEffects& effects);
 
 } // namespace vorla::cli

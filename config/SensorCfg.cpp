@@ -5,6 +5,7 @@
 #include "config/DefaultEntries.h"
 #include "config/DefaultKeyTable.h"
 #include "config/NumberList.h"
+#include "config/SensorChips.h"
 #include "platform/UserDialogs.h"
 
 #include <algorithm>
@@ -223,11 +224,9 @@ SensorCfg* FindSensorCfg(uint32_t sensorId) {
 }
 
 uint32_t GetSenosr(int code) {
-    static const uint32_t kByCode[] = {
-        0,      // 0 (not a code)
-        0x5050, 0x3050, 0x9800, 0x3320, 0x3330, 0x3360, 0x3610, 0x3212, 0x3310, 0, 0x3325, 0x7350, 0, 0x3327,
-    };
-    const uint32_t id = code >= 1 && code < int(sizeof(kByCode) / sizeof(kByCode[0])) ? kByCode[code] : 0;
+    uint32_t id = 0;
+    for (const SensorChip& chip : SensorChips())
+        if (code != 0 && chip.reportCode == code) id = chip.id;
     LogPrint("GetSenosr: nSensor=0x%x, nValue=%d", id, code);
     return id;
 }

@@ -2,6 +2,7 @@
 
 #include "app/Log.h"
 #include "buttons/FireKey.h"
+#include "buttons/FunctionTable.h"
 #include "buttons/GunPresets.h"
 #include "config/AppConfig.h"
 #include "config/SensorCatalogue.h"
@@ -72,51 +73,39 @@ uint8_t MacroKeyCode(unsigned key) {
     }
 }
 
-int64_t MediaWord(uint32_t code) {
-    static const struct {
-        uint32_t code;
-        uint32_t word;
-    } kMedia[] = {
-        {33, 0x00010070}, {34, 0x00000870}, {35, 0x00000470}, {36, 0x00000270}, {37, 0x00000170},
-        {38, 0x00004070}, {39, 0x00008070}, {40, 0x00001070}, {48, 0x00100070}, {49, 0x00200070},
-        {50, 0x00020070}, {51, 0x01000070}, {52, 0x02000070}, {53, 0x04000070}, {54, 0x08000070},
-        {55, 0x10000070}, {56, 0x20000070}, {57, 0x40000070},
-    };
-    for (const auto& m : kMedia)
-        if (m.code == code) return m.word;
-    return -1;
+// The row whose word a function id gets: keys, macros and extended keys by
+// their category whatever the code, categories 3 and 4 by the code alone,
+// the others by their exact id.
+const FunctionRow* WordRow(uint32_t id) {
+    const uint32_t cat = FunCategory(id), code = FunCode(id);
+    switch (cat) {
+    case kCatKey: return FindFunctionRow(kFunCombo);
+    case kCatMacro: return FindFunctionRow(kFunMacro);
+    case kCatExtended: return FindFunctionRow(kFunExtended);
+    case kCatApp:
+    case kCatMedia:
+        for (const FunctionRow& row : FunctionRows()) {
+            const uint32_t rowCat = FunCategory(row.id);
+            if ((rowCat == kCatApp || rowCat == kCatMedia) && FunCode(row.id) == code) return &row;
+        }
+        return nullptr;
+    case kCatMouse:
+    case kCatSpecial: return FindFunctionRow(id);
+    default: return nullptr;
+    }
 }
 
-int64_t SpecialWord(const KeyAssign& key, uint32_t code) {
-    static const struct {
-        uint32_t code;
-        uint32_t word;
-    } kSpecial[] = {
-        {23, 0x130},    {162, 0x150}, {167, 0x250}, {168, 0x2040}, {169, 0x4040},
-        {170, 0x40},    {171, 0x650}, {172, 0x450}, {174, 0x750},  {194, 0x850},
-    };
-    for (const auto& s : kSpecial)
-        if (s.code == code) return s.word;
-    const uint32_t p = key.dwParameter;
-    switch (code) {
-    case 164: { // fire key: count, speed, key
-        const FireKeyValues f = UnpackFireParameter(p);
-        return int64_t(uint32_t(f.count) << 24 | uint32_t(f.speed) << 16 | uint32_t(FireKeyCode(f.key)) << 8 | 0x20);
+int64_t MacroWord(uint32_t macroId) {
+    const MacroRecord* macro = MacroList().FindById(macroId);
+    if (!macro) {
+        LogPrint("keyinfo_to_hardware_code can't find macro id 0x%x", macroId);
+        return -1;
     }
-    case 166: { // DPI lock: the lock code of list entry p (from 1)
-        uint32_t lock = 0;
-        const SensorDpiTable* table = FindSensorDpiTable(uint32_t(Config().Sensor));
-        if (table && p >= 1 && p <= table->nCount) lock = table->LockCode[p - 1];
-        return int64_t(0x8040 | ((lock & 0x0F) << 8));
-    }
-    case 173: return int64_t(p & ~0xFu);
-    case 192: { // gun preset
-        const GunRecord g = UnpackGunParameter(p);
-        const uint32_t option = uint32_t(g.option), gun = uint32_t(g.gun);
-        return int64_t((uint32_t(g.speed) << 24) | ((((option << 6) | g.value) & 0xFF) << 16) |
-                       (((gun + 1) & 0xFF) << 8) | 0xB0);
-    }
-    default: return -1;
+    switch (macro->dwLoopMode) {
+    case 0: return 0x190;
+    case 1: return 0x290;
+    case 2: return 0x490;
+    default: return 0x090;
     }
 }
 
@@ -131,37 +120,37 @@ uint8_t VirtualKeyToHid(unsigned virtualKey) {
 }
 
 int64_t keyinfo_to_hardware_code(const KeyAssign& key) {
-    const uint32_t category = key.dwFunID >> 24;
-    const uint32_t code = key.dwFunID & 0xFFFFFF;
-    switch (category) {
-    case 1: {
-        static const uint32_t kMouse[] = {0xF010, 0xF210, 0xF110, 0xF410, 0xF310, 0x0232F020, 0x00000130, 0x0232F120};
-        return code >= 17 && code <= 24 ? int64_t(kMouse[code - 17]) : -1;
-    }
-    case 2: {
+    const FunctionRow* row = WordRow(key.dwFunID);
+    if (!row) return -1;
+    const uint32_t p = key.dwParameter;
+    switch (row->wordKind) {
+    case FunctionWord::None: return -1;
+    case FunctionWord::Fixed: return int64_t(row->word);
+    case FunctionWord::Keys: {
         const uint32_t c = key.stCombo;
         return int64_t(uint32_t(VirtualKeyToHid((c >> 16) & 0xFF)) << 24 |
                        uint32_t(VirtualKeyToHid((c >> 8) & 0xFF)) << 16 | (c & 0xFF) << 8 | 0x60);
     }
-    case 3:
-    case 4: return MediaWord(code);
-    case 5: {
-        const MacroRecord* macro = MacroList().FindById(key.dwMacroID);
-        if (!macro) {
-            LogPrint("keyinfo_to_hardware_code can't find macro id 0x%x", key.dwMacroID);
-            return -1;
-        }
-        switch (macro->dwLoopMode) {
-        case 0: return 0x190;
-        case 1: return 0x290;
-        case 2: return 0x490;
-        default: return 0x090;
-        }
+    case FunctionWord::Macro: return MacroWord(key.dwMacroID);
+    case FunctionWord::Fire: { // count, speed, key
+        const FireKeyValues f = UnpackFireParameter(p);
+        return int64_t(uint32_t(f.count) << 24 | uint32_t(f.speed) << 16 | uint32_t(FireKeyCode(f.key)) << 8 | 0x20);
     }
-    case 8: return SpecialWord(key, code);
-    case 11: return int64_t(key.dwParameter & ~0xFu);
-    default: return -1;
+    case FunctionWord::DpiLock: { // the lock code of list entry p (from 1)
+        uint32_t lock = 0;
+        const SensorDpiTable* table = FindSensorDpiTable(uint32_t(Config().Sensor));
+        if (table && p >= 1 && p <= table->nCount) lock = table->LockCode[p - 1];
+        return int64_t(0x8040 | ((lock & 0x0F) << 8));
     }
+    case FunctionWord::Parameter: return int64_t(p & ~0xFu);
+    case FunctionWord::Gun: {
+        const GunRecord g = UnpackGunParameter(p);
+        const uint32_t option = uint32_t(g.option), gun = uint32_t(g.gun);
+        return int64_t((uint32_t(g.speed) << 24) | ((((option << 6) | g.value) & 0xFF) << 16) |
+                       (((gun + 1) & 0xFF) << 8) | 0xB0);
+    }
+    }
+    return -1;
 }
 
 ModeWords BuildModeWords(const KeyAssign (&keys)[kKeyCount], const KeyAssign (*defaults)[kKeyCount]) {

@@ -4,7 +4,10 @@
 #include "app/TextTable.h"
 #include "base/Utf.h"
 #include "config/AppConfig.h"
+#include "config/ModeNames.h"
 #include "config/SensorCfg.h"
+#include "config/SensorChips.h"
+#include "performance/DpiLevels.h"
 
 #include <cstdio>
 
@@ -20,11 +23,6 @@ std::string Format(const char* format, int value) {
     char buf[64];
     std::snprintf(buf, sizeof(buf), format, value);
     return buf;
-}
-
-const char* ModeText(int mode) {
-    static const char* kModes[] = {"tc_mode1", "tc_mode2", "tc_mode3"};
-    return mode >= 0 && mode < 3 ? kModes[mode] : nullptr;
 }
 
 } // namespace
@@ -48,15 +46,11 @@ DeviceEventView OnDeviceBehavior(WPARAM wParam, const ProfileFile* profile, cons
     int modeChange = -1;
     if (cfg.PopByte1 == 1) {
         if (cfg.ModeSWBySw != 0) {
-            if (const char* key = ModeText(profile->nMode)) view.caption = Line(Text(key));
-        } else if (b1 >= 1 && b1 <= 3) {
-            if (!cfg.FW15) {
-                view.caption = Line(Text(ModeText(b1 - 1)));
-                modeChange = b1 - 1;
-            } else if (b1 == 1 || b1 == 2) {
-                view.caption = Line(Text(b1 == 1 ? "tc_chiji17" : "tc_chiji19"));
-                modeChange = b1 - 1;
-            }
+            // The mode the profile is in, by its plain name whatever the firmware.
+            if (const char* key = ModeNameKey(false, profile->nMode)) view.caption = Line(Text(key));
+        } else if (const char* key = ModeNameKey(cfg.FW15, b1 - 1)) {
+            view.caption = Line(Text(key));
+            modeChange = b1 - 1;
         }
     } else if (cfg.PopByte1 == 2) {
         static const char* kRates[] = {"125 %s", "250 %s", "500 %s", "1000 %s"};
@@ -70,8 +64,7 @@ DeviceEventView OnDeviceBehavior(WPARAM wParam, const ProfileFile* profile, cons
     // 5, 6. The reported level: position among the enabled levels in use.
     const int position = b2 & 0x0F;
     if (position == 0) return view;
-    int levels = sensor->nLevelCount;
-    if (levels > kDpiLevelCount) levels = kDpiLevelCount;
+    const int levels = DpiLevelsInUse(sensor);
     int counted = 0, level = -1;
     for (int i = 0; i < levels; ++i) {
         if (profile->Dpi[i].bDisable == 0) ++counted;
@@ -86,8 +79,7 @@ DeviceEventView OnDeviceBehavior(WPARAM wParam, const ProfileFile* profile, cons
     view.ignored = false;
     view.level = level;
     view.title = Line(Format("DPI-%d", level + 1));
-    const uint32_t id = sensor->dwSensorID;
-    if (id == 0x9800 || id == 0x3360) {
+    if (SensorHasSeparateXY(sensor->dwSensorID)) {
         view.values.push_back(Line(Format("X %d", profile->Dpi[level].X)));
         view.values.push_back(Line(Format("Y %d", profile->Dpi[level].Y)));
     } else {

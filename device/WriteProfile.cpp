@@ -5,10 +5,13 @@
 #include "config/DefaultKeyTable.h"
 #include "config/SensorCatalogue.h"
 #include "config/SensorCfg.h"
+#include "config/SensorChips.h"
+#include "device/ApplyChecks.h"
 #include "device/ButtonWords.h"
 #include "device/DeviceState.h"
 #include "device/USBDriver.h"
 #include "macro/MacroList.h"
+#include "performance/DpiLevels.h"
 #include "platform/Clock.h"
 #include "platform/UserDialogs.h"
 #include "resources/SystemMouseSettings.h"
@@ -23,8 +26,7 @@ namespace {
 constexpr size_t kMaxGeneral = 175;
 
 bool SeparateXY(const ProfileFile& profile) {
-    const uint32_t sensor = uint32_t(Config().Sensor);
-    return profile.bSeparateXY != 0 && (sensor == 0x9800 || sensor == 0x3360);
+    return profile.bSeparateXY != 0 && SensorHasSeparateXY(uint32_t(Config().Sensor));
 }
 
 void LogWords(const ModeWords (&words)[kModeCount], bool headers) {
@@ -55,10 +57,7 @@ bool PatchGeneralData(const ProfileFile& profile, uint8_t* g, size_t length) {
     LogHexDump(g + 89, 23, 32, "LED: ");
 
     // DPI levels in use: values, colours, the current position and the X/Y mode.
-    const SensorCfg* sensorCfg = pSensorCfg();
-    int levels = sensorCfg ? sensorCfg->nLevelCount : 0;
-    if (levels < 0) levels = 0;
-    if (levels > kDpiLevelCount) levels = kDpiLevelCount;
+    const int levels = DpiLevelsInUse(pSensorCfg());
     const uint32_t sensor = uint32_t(cfg.Sensor);
     const bool separate = SeparateXY(profile);
     std::memset(g + 73, 0x80, 16);
@@ -166,8 +165,8 @@ bool WriteProfile(ProfileFile* profile, HWND progress, CUSBDriver* driver, UINT 
     SleepMs(30);
 
     // 12. The mode report.
-    if (cfg.ZQ5730 != 0 || cfg.FW15) {
-        if (cfg.FW15) profile->ReportRate[1] = 0x250;
+    if (ModesSwitchByCommand(cfg)) {
+        PinModeTwoRate(cfg, *profile);
         const uint8_t level = uint8_t(general[70] >> 4);
         const bool sent = driver->SetMode(profile->nMode + 1, &level, profile->ReportRate[0], profile->ReportRate[1],
                                           profile->ReportRate[2], g_bRestore);

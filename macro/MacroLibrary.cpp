@@ -1,5 +1,7 @@
 #include "macro/MacroLibrary.h"
 
+#include "base/Ascii.h"
+
 #include "app/Log.h"
 #include "app/TextTable.h"
 #include "base/FileIo.h"
@@ -58,9 +60,7 @@ std::vector<fs::directory_entry> ListFolder(const std::string& folder) {
 std::string LowerExt(const std::string& name) {
     const auto dot = name.rfind('.');
     if (dot == std::string::npos) return {};
-    std::string ext = name.substr(dot + 1);
-    for (char& c : ext) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
+    return AsciiLower(name.substr(dot + 1));
 }
 
 // Copies without replacing an existing target; creates missing folders once.

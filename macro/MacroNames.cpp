@@ -1,5 +1,7 @@
 #include "macro/MacroNames.h"
 
+#include "base/Ascii.h"
+
 #include <cctype>
 
 namespace vorla {
@@ -30,13 +32,7 @@ std::string SafeFileName(const std::string& name) {
     return out;
 }
 
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+bool SameName(const std::string& a, const std::string& b) { return EqualNoCaseAscii(a, b); }
 
 std::string FileTitle(const std::string& fileName) {
     const auto dot = fileName.rfind('.');

@@ -1,6 +1,8 @@
 #include "macro/MacroPickerScan.h"
 
+#include "base/Ascii.h"
 #include "base/Path.h"
+
 #include "macro/FolderVisits.h"
 #include "macro/MacroFile.h"
 #include "macro/MacroNames.h"
@@ -21,7 +23,7 @@ bool Hidden(const std::string& name) { return !name.empty() && (name[0] == '.' |
 
 bool NameLess(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+        return AsciiLower(x) < AsciiLower(y);
     });
 }
 

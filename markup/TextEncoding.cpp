@@ -1,5 +1,7 @@
 #include "markup/TextEncoding.h"
 
+#include "base/Ascii.h"
+
 #include "base/Utf.h"
 
 #include <cctype>
@@ -51,11 +53,6 @@ bool ByteOrderMark(const std::string& bytes, DecodedText& out) {
     return false;
 }
 
-std::string Lower(std::string s) {
-    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The value of encoding="..." in a leading <?xml ...?> declaration, lower case.
 std::string DeclaredEncoding(const std::string& bytes) {
     if (bytes.compare(0, 5, "<?xml") != 0) return {};
@@ -73,7 +70,7 @@ std::string DeclaredEncoding(const std::string& bytes) {
     const char quote = decl[i++];
     const size_t close = decl.find(quote, i);
     if (close == std::string::npos) return {};
-    return Lower(decl.substr(i, close - i));
+    return AsciiLower(decl.substr(i, close - i));
 }
 
 bool IsWindows1252Name(const std::string& name) {

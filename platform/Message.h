@@ -21,21 +21,18 @@ using UINT = uint32_t;
 
 constexpr UINT WM_USER = 0x0400;
 
-// Messages that cross parts of the program (all posted).
-constexpr UINT WM_TRAYNOTIFY = WM_USER + 108;       // 1132: tray icon, second instance -> main window
-constexpr UINT WM_DEVICE_EVENT = WM_USER + 1003;    // 2027: listener thread -> main window
-constexpr UINT WM_APPLY_PROGRESS = WM_USER + 43;    // 1067: write thread -> progress dialog
-constexpr UINT WM_MENU_COMMAND = WM_USER + 119;     // 1143: skinned menu -> its owner
-constexpr UINT WM_MACRO_KEY = WM_USER + 10;        // recorded key -> macro page (lParam bit 7: release)
-constexpr UINT WM_TREE_DBLCLK = WM_USER + 401;      // skinned tree -> parent
-constexpr UINT WM_TREE_RCLICK = WM_USER + 402;      // skinned tree -> parent
-constexpr UINT WM_TREE_CLICK = WM_USER + 404;       // skinned tree -> parent
-constexpr UINT WM_SLIDERBAR_SET = WM_USER + 1024;   // one-thumb slider bar -> page
-constexpr UINT WM_SLIDERBAR_MOVE = WM_USER + 1025;  // one-thumb slider bar -> page
-constexpr UINT WM_HSLIDERBAR_SET = WM_USER + 1025;  // two-thumb slider bar -> page (same value as above!)
-constexpr UINT WM_HSLIDERBAR_MOVE = WM_USER + 1035; // two-thumb slider bar -> page
-constexpr UINT WM_COLOR_CHANGED = WM_USER + 97;     // 1121: colour swatch / palette button -> parent
-constexpr UINT WM_COLORBTN_CLICK = WM_USER + 62;    // 1086: palette button -> colour picker
+// The messages that remain messages. A control and its page on one thread
+// speak through typed Qt signals instead; these cross a thread or a
+// process, or stand for the outside skinned-menu library's interface:
+//   WM_TRAYNOTIFY      a second instance (another process) and the tray icon
+//                      ask the main window to show itself or its menu;
+//   WM_DEVICE_EVENT    the listener thread hands the mouse's input report over;
+//   WM_APPLY_PROGRESS  the write thread tells the progress dialog;
+//   WM_MENU_COMMAND    the skinned menu's choice, as its library reports it.
+constexpr UINT WM_TRAYNOTIFY = WM_USER + 108;    // 1132: second instance, tray icon -> main window
+constexpr UINT WM_DEVICE_EVENT = WM_USER + 1003; // 2027: listener thread -> main window
+constexpr UINT WM_APPLY_PROGRESS = WM_USER + 43; // 1067: write thread -> progress dialog
+constexpr UINT WM_MENU_COMMAND = WM_USER + 119;  // 1143: skinned menu -> its owner
 
 // Standard window messages that are posted across threads.
 constexpr UINT WM_CLOSE = 0x0010;

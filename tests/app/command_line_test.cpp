@@ -12,21 +12,20 @@ TEST(CommandLine, Parsing) {
     struct Case {
         std::vector<std::string> args;
         Action action;
-        std::string screenshot, gallery, platform;
+        std::string screenshot, platform;
     } cases[] = {
-        {{}, Action::Run, "", "", ""},
-        {{"--help"}, Action::Help, "", "", ""},
-        {{"-h"}, Action::Help, "", "", ""},
-        {{"--version"}, Action::Version, "", "", ""},
-        {{"--screenshot", "w.png"}, Action::Run, "w.png", "", ""},
-        {{"--skin-gallery", "s.png"}, Action::Run, "", "s.png", ""},
-        {{"--screenshot", "w.png", "--help"}, Action::Help, "w.png", "", ""}, // help wins whatever comes first
-        {{"--screenshot"}, Action::UsageError, "", "", ""},                  // the file is missing
-        {{"--screenshot", "--version"}, Action::UsageError, "", "", ""},
-        {{"--skin-gallery", ""}, Action::UsageError, "", "", ""},
-        {{"-platform", "offscreen"}, Action::Run, "", "", "offscreen"},     // the window system's own option
-        {{"--platform", "xcb", "--screenshot", "w.png"}, Action::Run, "w.png", "", "xcb"},
-        {{"-style", "fusion", "-reverse"}, Action::Run, "", "", ""},        // others are left to it
+        {{}, Action::Run, "", ""},
+        {{"--help"}, Action::Help, "", ""},
+        {{"-h"}, Action::Help, "", ""},
+        {{"--version"}, Action::Version, "", ""},
+        {{"--screenshot", "w.png"}, Action::Run, "w.png", ""},
+        {{"--screenshot", "w.png", "--help"}, Action::Help, "w.png", ""}, // help wins whatever comes first
+        {{"--screenshot"}, Action::UsageError, "", ""},                  // the file is missing
+        {{"--screenshot", "--version"}, Action::UsageError, "", ""},
+        {{"--screenshot", ""}, Action::UsageError, "", ""},
+        {{"-platform", "offscreen"}, Action::Run, "", "offscreen"},     // the window system's own option
+        {{"--platform", "xcb", "--screenshot", "w.png"}, Action::Run, "w.png", "xcb"},
+        {{"-style", "fusion", "-reverse"}, Action::Run, "", ""},        // others are left to it
     };
     for (const Case& c : cases) {
         const VorlaCommandLine cl = ParseVorlaCommandLine(c.args);
@@ -38,7 +37,6 @@ TEST(CommandLine, Parsing) {
             continue;
         }
         EXPECT_EQ(cl.screenshot, c.screenshot) << all;
-        EXPECT_EQ(cl.skinGallery, c.gallery) << all;
         EXPECT_EQ(cl.platform, c.platform) << all;
     }
 }

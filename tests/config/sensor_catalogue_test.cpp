@@ -1,6 +1,12 @@
 #include "config/SensorCatalogue.h"
 
+#include "config/SensorCfg.h"
+#include "config/SensorChips.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 using namespace vorla;
 
@@ -71,6 +77,33 @@ TEST_F(SensorCatalogueTest, Lookups) {
     EXPECT_EQ(DefaultDpiLevels(0x3327), nullptr);
     EXPECT_EQ(DefaultDpiLevels(0x3310), nullptr);
     EXPECT_EQ(DefaultDpiColors()[4], 250u + 198u * 256u + 3u * 65536u);
+}
+
+} // namespace
+
+namespace {
+
+// Every chip row must hold together: one row per id and per reported code,
+// default levels the chip can be set to, values ascending.
+TEST_F(SensorCatalogueTest, ChipRowsHoldTogether) {
+    std::set<uint32_t> ids;
+    std::set<int> codes;
+    for (const SensorChip& chip : SensorChips()) {
+        SCOPED_TRACE(chip.id);
+        EXPECT_TRUE(ids.insert(chip.id).second);
+        if (chip.reportCode != 0) {
+            EXPECT_TRUE(codes.insert(chip.reportCode).second);
+        }
+        EXPECT_EQ(GetSenosr(chip.reportCode), chip.reportCode ? chip.id : 0u);
+        EXPECT_TRUE(chip.defaultLevels.empty() || chip.defaultLevels.size() == size_t(kDpiLevels));
+        const uint32_t* values = nullptr;
+        int count = 0;
+        ASSERT_TRUE(GetDpiList(chip.id, values, count));
+        for (uint32_t level : chip.defaultLevels) EXPECT_NE(std::find(values, values + count, level), values + count) << level;
+        EXPECT_EQ(SensorHasSeparateXY(chip.id), chip.separateXY);
+    }
+    EXPECT_EQ(ids.size(), size_t(kCatalogueEntries));
+    EXPECT_FALSE(SensorHasSeparateXY(0x1234));
 }
 
 } // namespace

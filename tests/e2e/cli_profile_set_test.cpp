@@ -8,6 +8,7 @@
 #include "buttons/KeyNames.h"
 #include "config/AppConfig.h"
 #include "config/SensorCatalogue.h"
+#include "performance/DpiLevels.h"
 #include "performance/LightingModes.h"
 #include "performance/LightingSections.h"
 #include "config/SensorCfg.h"
@@ -154,7 +155,8 @@ TEST_F(ProfileSetTest, SetAndApplyMatchTheWindowPath) {
     p.Dpi[1].X = int32_t(dpi);
     p.Dpi[2].bDisable = 1;
     p.Dpi[0].Color = 0x332211;
-    for (DpiLevel& d : p.Dpi) d.Y = d.X; // the page's GetUI: one value per level
+    // The page's GetUI: one value per level, levels beyond those in use off.
+    DpiRowsToProfile(DpiRowsFromProfile(p, DpiLevelsInUse(pSensorCfg())), p);
     p.ReportRate[1] = 0x500;
     LightingControls lights = ChooseSection(LightingFromProfile(p), kSectionNeon);
     lights.neonRate = 3, lights.neonParam = 7, lights.neonColour = colour, lights.neonLight = lightKind ? 2 : 0;
@@ -177,6 +179,29 @@ TEST_F(ProfileSetTest, SetAndApplyMatchTheWindowPath) {
     EXPECT_EQ(vm.Bytes("matrix"), matrix);
     EXPECT_EQ(vm.Bytes("general"), general);
     EXPECT_EQ(vm.Bytes("mode"), mode);
+}
+
+// Switching off the level the mouse is on moves the mouse to the next level
+// that is on, as the DPI page does; vorlactl learns the mouse's level when
+// it writes (--apply). Without it the mouse would land one level lower.
+TEST_F(ProfileSetTest, SwitchingOffTheMousesLevelMovesItOn) {
+    testsupport::VmouseProcess vm;
+    ASSERT_TRUE(vm.Ready());
+    ASSERT_EQ(Run("profile reset 1").status, 0);
+    ASSERT_EQ(Run("profile set 1 current --apply").status, 0);
+    const auto before = vm.Bytes("general");
+    ASSERT_GT(before.size(), 70u);
+    const int position = before[70] >> 4, enabled = before[70] & 0x0F;
+    ASSERT_GE(enabled, 3);
+    const ProfileFile p = Stored("a");
+    for (int i = 0; i < enabled; ++i) ASSERT_EQ(p.Dpi[i].bDisable, 0) << i; // levels 1..enabled are on
+    // The mouse is on level `position`; switch that level off.
+    const Result r = Run("profile set 1 dpi " + std::to_string(position) + " off --apply");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto after = vm.Bytes("general");
+    EXPECT_EQ(after[70] & 0x0F, enabled - 1);
+    // The next level up is now the position-th level on (the last wraps to the first).
+    EXPECT_EQ(after[70] >> 4, position < enabled ? position : 1);
 }
 
 // Bad values are usage errors naming what is allowed; the window's rules
@@ -222,12 +247,12 @@ TEST_F(ProfileSetTest, RefusalsSaveNothing) {
         EXPECT_TRUE(Has(r, c.says)) << r.out;
     }
     EXPECT_TRUE(StateFile() == before);
-    // The last level switched on stays on.
+    // The last level switched on stays on, refused with the page's text.
     const int levels = pSensorCfg()->nLevelCount;
     for (int level = 1; level <= levels; ++level) Run("profile set 1 dpi " + std::to_string(level) + " off");
     const Result last = Run("profile set 1 dpi " + std::to_string(levels) + " off");
-    EXPECT_EQ(last.status, 2) << last.out;
-    EXPECT_TRUE(Has(last, "last level switched on")) << last.out;
+    EXPECT_EQ(last.status, 1) << last.out;
+    EXPECT_TRUE(Has(last, Text("tc_msg28"))) << last.out;
     int on = 0;
     const ProfileFile stored = Stored("a");
     for (int level = 0; level < levels; ++level) on += stored.Dpi[level].bDisable == 0;

@@ -86,7 +86,7 @@ TEST_F(UdevRuleCommand, RefusesWhatItCannotMakeARuleFrom) {
     } cases[] = {
         {"--app-dir " + (root / "empty").string(), 1, "the product folder cannot be read"},
         {"extra", 2, "unexpected argument 'extra'"},
-        {"--app-dir", 2, "no folder after '--app-dir'"},
+        {"--app-dir", 2, "--app-dir needs a value"},
         {"--output x", 2, "unknown option '--output'"},
         {"--help", 0, "sudo tee /etc/udev/rules.d/70-vorla-mouse.rules"},
     };

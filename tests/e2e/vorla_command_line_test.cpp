@@ -67,11 +67,5 @@ TEST(VorlaCommandLine, WithoutADisplay) {
             EXPECT_EQ(o.err, c.err) << c.what;
         }
     }
-
-    // The skin gallery is only a picture: drawn off screen, no display needed.
-    const fs::path sheet = scratch / "sheet.png";
-    const Output gallery = Vorla("", "--skin-gallery " + Quoted(sheet.string()), scratch);
-    EXPECT_EQ(gallery.status, 0) << gallery.out << gallery.err;
-    EXPECT_TRUE(fs::is_regular_file(sheet));
     fs::remove_all(scratch);
 }

@@ -20,7 +20,7 @@
 #include "profile/ProfileCodec.h"
 #include "profile/StateFiles.h"
 #include "resources/SkinFolder.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/main/VorlaDlg.h"
 
 #include <QColor>

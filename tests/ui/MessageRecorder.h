@@ -1,10 +1,11 @@
 // A real message window for widget tests: it records every message its
-// table routes to it, in order, once the queued events have run.
+// table routes to it, in order, once the queued events have run. Only the
+// skinned menu reports by message; the controls signal (SignalLog.h).
 #pragma once
 
 #include "tests/support/WidgetTest.h"
 
-#include "ui/MessageMap.h"
+#include "ui/window/MessageMap.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -50,15 +51,7 @@ protected:
 };
 
 inline VORLA_BEGIN_MESSAGE_MAP(MessageRecorder)
-    VORLA_ON_MESSAGE(vorla::WM_SLIDERBAR_SET, On<vorla::WM_SLIDERBAR_SET>)
-    VORLA_ON_MESSAGE(vorla::WM_SLIDERBAR_MOVE, On<vorla::WM_SLIDERBAR_MOVE>) // also WM_HSLIDERBAR_SET
-    VORLA_ON_MESSAGE(vorla::WM_HSLIDERBAR_MOVE, On<vorla::WM_HSLIDERBAR_MOVE>)
-    VORLA_ON_MESSAGE(vorla::WM_TREE_CLICK, On<vorla::WM_TREE_CLICK>)
-    VORLA_ON_MESSAGE(vorla::WM_TREE_DBLCLK, On<vorla::WM_TREE_DBLCLK>)
-    VORLA_ON_MESSAGE(vorla::WM_TREE_RCLICK, On<vorla::WM_TREE_RCLICK>)
     VORLA_ON_MESSAGE(vorla::WM_MENU_COMMAND, On<vorla::WM_MENU_COMMAND>)
-    VORLA_ON_MESSAGE(vorla::WM_COLOR_CHANGED, On<vorla::WM_COLOR_CHANGED>)
-    VORLA_ON_MESSAGE(vorla::WM_COLORBTN_CLICK, On<vorla::WM_COLORBTN_CLICK>)
 VORLA_END_MESSAGE_MAP()
 
 using testsupport::SendMouse;

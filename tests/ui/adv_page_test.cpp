@@ -14,7 +14,7 @@
 #include "ui/controls/SliderMath.h"
 #include "ui/main/AdvDlg.h"
 
-#include "ui/ControlMessages.h"
+#include "ui/controls/ValueMenuMessage.h"
 
 #include <QDirIterator>
 
@@ -82,25 +82,22 @@ private slots:
         QVERIFY(p->Dpi[7].X != 12345);
         // A thumb set by the user reaches the profile at once.
         page->Slider(0)->Thumb(1)->SetPosition(DpiAt(4), true);
-        MainWorld::Pump();
         QCOMPARE(p->Dpi[0].X, DpiAt(4));
         QCOMPARE(page->XDisplay(0)->Text(), QString::number(DpiAt(4)));
         // A swatch's new colour too.
         page->Swatch(1)->SetColor(QColor(1, 2, 3));
-        PostMessage(page->Hwnd(), WM_COLOR_CHANGED, 0, 1);
-        MainWorld::Pump();
+        emit page->Swatch(1)->colorChanged(1, QColor(1, 2, 3));
         QCOMPARE(p->Dpi[1].Color, 0x030201u);
     }
 
-    void sliderMessagesOfOtherIdsAreIgnored() {
+    void aDraggedThumbShowsItsValueInItsRowOnly() {
         CAdvDlg* page = OpenPage();
         QVERIFY(page);
         const QString before = page->XDisplay(0)->Text();
-        for (int id : {130, 139}) page->Send(WM_HSLIDERBAR_MOVE, 99999, ThumbMessage{1, id}.Pack());
-        for (int i = 0; i < kDpiLevelCount; ++i) QVERIFY(page->XDisplay(i)->Text() != "99999");
-        page->Send(WM_HSLIDERBAR_MOVE, 99999, ThumbMessage{1, 131}.Pack());
-        QCOMPARE(page->XDisplay(0)->Text(), QString("99999"));
-        QCOMPARE(page->YDisplay(0)->Text(), QString("99999")); // linked thumbs show one value
+        emit page->Slider(1)->thumbMoved(1, 99999);
+        QCOMPARE(page->XDisplay(1)->Text(), QString("99999"));
+        QCOMPARE(page->YDisplay(1)->Text(), QString("99999")); // linked thumbs show one value
+        QCOMPARE(page->XDisplay(0)->Text(), before);
         QVERIFY(before != "99999");
     }
 
@@ -189,7 +186,6 @@ private slots:
         // And on again: the Y thumb moves on its own.
         Click(page->XyToggle());
         page->Slider(0)->Thumb(2)->SetPosition(DpiAt(5), true);
-        MainWorld::Pump();
         QCOMPARE(p->Dpi[0].Y, DpiAt(5));
         QCOMPARE(p->Dpi[0].X, DpiAt(1));
         QCOMPARE(page->YDisplay(0)->Text(), QString::number(DpiAt(5)));

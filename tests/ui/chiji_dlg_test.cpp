@@ -12,7 +12,7 @@
 #include "config/IniFile.h"
 #include "config/OptReader.h"
 #include "ui/controls/ColorSwatch.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/TreeCtrlImageEx.h"
 #include "ui/dialogs/MsgDlg.h"

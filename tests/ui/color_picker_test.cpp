@@ -5,7 +5,7 @@
 #include "ui/controls/ColorSwatch.h"
 #include "ui/dialogs/PickClrDlg.h"
 
-#include "MessageRecorder.h"
+#include "SignalLog.h"
 #include "MsgSkin.h"
 #include "ui/controls/PngBtn.h"
 
@@ -35,8 +35,10 @@ private slots:
     void readOnlySwatchIgnoresClicks() {
         TestSkin skin;
         AddDialogPictures(skin);
-        MessageRecorder page;
+        QWidget page;
+        SignalLog told;
         CColorSwatch swatch(&page);
+        told.Watch(&swatch);
         swatch.setGeometry(10, 10, 20, 20);
         swatch.SetColor(Qt::red);
         swatch.SetIndex(2);
@@ -46,14 +48,16 @@ private slots:
             ClickSwatch(swatch); // no dialog may open: a modal one would hang here
         }
         QCOMPARE(swatch.Color(), QColor(Qt::red));
-        QVERIFY(page.Messages().empty());
+        QCOMPARE(told.Count(), size_t(0));
     }
 
     void pickerOpensWithRedAndOkKeepsIt() {
         TestSkin skin;
         AddDialogPictures(skin);
-        MessageRecorder page;
+        QWidget page;
+        SignalLog told;
         CColorSwatch swatch(&page);
+        told.Watch(&swatch);
         swatch.setGeometry(10, 10, 20, 20);
         swatch.SetColor(Qt::blue);
         swatch.SetIndex(3);
@@ -69,40 +73,35 @@ private slots:
         ClickSwatch(swatch);
         QVERIFY(seen);
         QCOMPARE(swatch.Color(), QColor(255, 0, 0));
-        const auto got = page.Messages();
-        QCOMPARE(got.size(), size_t(1));
-        QCOMPARE(got[0].id, WM_COLOR_CHANGED);
-        QCOMPARE(got[0].wParam, WPARAM(0x0000FF));
-        QCOMPARE(got[0].lParam, LPARAM(3));
+        QCOMPARE(told.All(), (std::vector<Signalled>{{"colorChanged", {3, 0xFF0000}}}));
     }
 
     void choosingYellowThenCancelChangesNothing() {
         TestSkin skin;
         AddDialogPictures(skin);
-        MessageRecorder page;
+        QWidget page;
+        SignalLog told;
         CColorSwatch swatch(&page);
+        told.Watch(&swatch);
         swatch.setGeometry(10, 10, 20, 20);
         swatch.SetColor(Qt::blue);
         swatch.SetFreeChoice(0);
         WhenModal<CPickClrDlg>([](CPickClrDlg* d) {
             QTest::mouseClick(d->PaletteButton(5), Qt::LeftButton, {}, QPoint(14, 14));
-            QCoreApplication::sendPostedEvents();
             QVERIFY(d->PaletteButton(5)->Selected());
             d->CloseButton()->click();
         });
         ClickSwatch(swatch);
         QCOMPARE(swatch.Color(), QColor(Qt::blue));
-        QVERIFY(page.Messages().empty());
+        QCOMPARE(told.Count(), size_t(0));
 
         WhenModal<CPickClrDlg>([](CPickClrDlg* d) {
             QTest::mouseClick(d->PaletteButton(5), Qt::LeftButton, {}, QPoint(14, 14));
-            QCoreApplication::sendPostedEvents();
             d->OkButton()->click();
         });
         ClickSwatch(swatch);
         QCOMPARE(swatch.Color(), QColor(255, 255, 0));
-        QCOMPARE(page.Messages().size(), size_t(1));
-        QCOMPARE(page.got[0].wParam, WPARAM(0x00FFFF));
+        QCOMPARE(told.All(), (std::vector<Signalled>{{"colorChanged", {-1, 0xFFFF00}}}));
     }
 
     void pickerSelectionFollowsEveryClick() {
@@ -123,7 +122,6 @@ private slots:
         for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                                QEvent::MouseButtonRelease})
             SendMouse(picker.PaletteButton(4), t, QPoint(5, 5));
-        QCoreApplication::sendPostedEvents();
         for (int i = 0; i < 7; ++i) QCOMPARE(picker.PaletteButton(i)->Selected(), i == 4);
         QVERIFY(QApplication::activeModalWidget() == nullptr || QApplication::activeModalWidget() == &picker);
         picker.OkButton()->click();
@@ -134,20 +132,24 @@ private slots:
         TestSkin skin;
         AddDialogPictures(skin);
         QFile::remove(QString::fromStdString(skin.Path("msg_nr.png")));
-        MessageRecorder page;
+        QWidget page;
+        SignalLog told;
         CColorSwatch swatch(&page);
+        told.Watch(&swatch);
         swatch.setGeometry(0, 0, 20, 20);
         swatch.SetColor(Qt::green);
         swatch.SetFreeChoice(0);
         ClickSwatch(swatch); // the picker ends at once
         QCOMPARE(swatch.Color(), QColor(Qt::green));
-        QVERIFY(page.Messages().empty());
+        QCOMPARE(told.Count(), size_t(0));
     }
 
     void freeChoiceUsesTheSystemColourDialog() {
         TestSkin skin;
-        MessageRecorder page;
+        QWidget page;
+        SignalLog told;
         CColorSwatch swatch(&page);
+        told.Watch(&swatch);
         swatch.setGeometry(0, 0, 20, 20);
         swatch.SetColor(QColor(10, 20, 30));
         swatch.SetIndex(0);
@@ -162,18 +164,19 @@ private slots:
         ClickSwatch(swatch);
         QCOMPARE(startedWith, QColor(10, 20, 30));
         QCOMPARE(swatch.Color(), QColor(1, 2, 3));
-        QCOMPARE(page.Messages().size(), size_t(1));
-        QCOMPARE(page.got[0].wParam, WPARAM(0x030201));
+        QCOMPARE(told.All(), (std::vector<Signalled>{{"colorChanged", {0, 0x010203}}}));
 
         QTimer::singleShot(0, [] { qobject_cast<QDialog*>(QApplication::activeModalWidget())->reject(); });
         ClickSwatch(swatch);
         QCOMPARE(swatch.Color(), QColor(1, 2, 3));
-        QCOMPARE(page.Messages().size(), size_t(1));
+        QCOMPARE(told.Count(), size_t(1));
     }
 
-    void paletteButtonPaintsAndPosts() {
-        MessageRecorder parent;
+    void paletteButtonPaintsAndSignals() {
+        QWidget parent;
+        SignalLog told;
         CPaletteButton b(&parent);
+        told.Watch(&b);
         b.setGeometry(0, 0, 28, 28);
         b.SetColor(QColor(0, 0, 255));
         b.SetIndex(6);
@@ -188,12 +191,8 @@ private slots:
         QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(5, 5));
         b.SetSelected(false);
         QTest::mouseClick(&b, Qt::LeftButton, {}, QPoint(5, 5));
-        const auto got = parent.Messages();
-        QCOMPARE(got.size(), size_t(2));
-        QCOMPARE(got[0].id, WM_COLORBTN_CLICK);
-        QCOMPARE(got[0].wParam, WPARAM(0)); // was selected
-        QCOMPARE(got[1].wParam, WPARAM(1));
-        QCOMPARE(got[1].lParam, LPARAM(6));
+        // Whether it was selected when pressed.
+        QCOMPARE(told.All(), (std::vector<Signalled>{{"picked", {6, 1}}, {"picked", {6, 0}}}));
     }
 };
 

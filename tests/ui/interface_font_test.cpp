@@ -1,6 +1,6 @@
 // The interface font: taken from appfont.ttf only when FontName is set and
 // the file exists, removed again at exit; else the dialogs' own font.
-#include "ui/InterfaceFont.h"
+#include "ui/skin/InterfaceFont.h"
 
 #include "TestSkin.h"
 

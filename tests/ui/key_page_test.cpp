@@ -294,7 +294,6 @@ private slots:
         ProfileFile* p = page->Profile();
         page->Bar(CKeyDlg::kSpeedBar)->SetPosition(16, true);
         page->Bar(CKeyDlg::kRateBar)->SetPosition(0x125, true);
-        MainWorld::Pump();
         QCOMPARE(p->SystemMouse[kPointerSpeed], 16);
         QCOMPARE(p->ReportRate[p->nMode], 0x125u);
         QCOMPARE(page->ValueText(CKeyDlg::kSpeedBar), QString("16"));
@@ -303,7 +302,6 @@ private slots:
         // One page per notch stores -1 whatever bar 2 shows; clearing it
         // stores bar 2's position again.
         page->Bar(CKeyDlg::kWheelBar)->SetPosition(7, true);
-        MainWorld::Pump();
         QCOMPARE(p->SystemMouse[kWheelLines], 7);
         Click(page->CheckBox(1));
         QCOMPARE(p->SystemMouse[kWheelLines], -1);
@@ -315,7 +313,6 @@ private slots:
         // The double-click bar stores on the next command, not on release.
         const int before = p->SystemMouse[kDoubleClickTime];
         page->Bar(CKeyDlg::kDoubleClickBar)->SetPosition(270, true);
-        MainWorld::Pump();
         QCOMPARE(p->SystemMouse[kDoubleClickTime], before);
         Click(page->CheckBox(0));
         QCOMPARE(p->SystemMouse[kDoubleClickTime], 270);

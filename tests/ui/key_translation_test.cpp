@@ -1,7 +1,7 @@
 // Key events as virtual-key codes: left and right modifiers told apart by
 // the physical key, the layout's symbol for other keys, the US place for
 // symbols without a code, Qt's key when there are no native codes.
-#include "ui/KeyTranslation.h"
+#include "ui/input/KeyTranslation.h"
 
 #include <QKeyEvent>
 #include <QtTest>

@@ -151,7 +151,7 @@ class MacroPageTest : public QObject {
     void RightClick(CMacroDlg* page, int treeId, TreeItem item) {
         CTreeCtrlEx* tree = treeId == CMacroDlg::kMacroTreeId ? page->MacroTree() : page->EventTree();
         tree->SelectItem(item);
-        page->Send(WM_TREE_RCLICK, WPARAM(treeId), LPARAM(item));
+        page->OnTreeRClick(treeId, item);
     }
 
     void SelectEvent(CMacroDlg* page, int index) {
@@ -250,7 +250,7 @@ private slots:
         // Edit the 300 ms pause, choose "repeat while held", save.
         SelectEvent(page, 5);
         w->dialogs.Answer("250");
-        page->Send(WM_TREE_DBLCLK, CMacroDlg::kEventListId, LPARAM(page->Events().Model().Selected()));
+        page->OnTreeDblClk(CMacroDlg::kEventListId, page->Events().Model().Selected());
         QCOMPARE(Listed(page)[5], std::make_pair(T, 250u));
         Click(page->Radio(1));
         QVERIFY(!page->CountBox()->isVisible());
@@ -278,7 +278,7 @@ private slots:
         const TreeItem again = Named(page, "Combo");
         QVERIFY(again);
         page->Library().Tree().Select(again);
-        page->Send(WM_TREE_CLICK, CMacroDlg::kMacroTreeId, LPARAM(again));
+        page->OnTreeClick(CMacroDlg::kMacroTreeId, again);
         QCOMPARE(Listed(page).size(), size_t(11));
         QVERIFY(page->Radio(1)->Checked());
     }
@@ -347,7 +347,7 @@ private slots:
         Click(page->RecordButton());
         // 62 key items reach the device size of 128: every further call
         // says the macro is full, up to the 90th; later calls are dropped.
-        for (int i = 0; i < 100; ++i) page->Send(WM_MACRO_KEY, WPARAM(0x41 + i % 2), (i / 2) % 2 ? 0x80 : 0);
+        for (int i = 0; i < 100; ++i) page->TakeKey(uint8_t(0x41 + i % 2), (i / 2) % 2 != 0, 1000);
         QCOMPARE(Listed(page).size(), size_t(62));
         QCOMPARE(Messages(), std::vector<std::string>(90 - 62, Text("tc_macro_msg18")));
         Click(page->RecordButton());
@@ -386,7 +386,7 @@ private slots:
         QVERIFY(NewMacro(page, "Other"));
         const TreeItem first = Named(page, "Count");
         page->Library().Tree().Select(first);
-        page->Send(WM_TREE_CLICK, CMacroDlg::kMacroTreeId, LPARAM(first));
+        page->OnTreeClick(CMacroDlg::kMacroTreeId, first);
         QCOMPARE(count->text(), QString("12"));
         QVERIFY(!page->SaveButton()->isVisible());
     }
@@ -461,7 +461,6 @@ private slots:
         const QPoint empty(20, tree->viewport()->height() - 10);
         SendMouse(tree->viewport(), QEvent::MouseButtonPress, empty, Qt::RightButton);
         SendMouse(tree->viewport(), QEvent::MouseButtonRelease, empty, Qt::RightButton);
-        MainWorld::Pump();
         QVERIFY(OpenMenuEx());
         // Row 1 of set 0x313: new folder.
         w->dialogs.Answer("Games");

@@ -11,7 +11,7 @@
 #include "app/TextTable.h"
 #include "device/DeviceState.h"
 #include "profile/ProfileDefaults.h"
-#include "ui/InterfaceFont.h"
+#include "ui/skin/InterfaceFont.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/PngSlider.h"
 #include "ui/dialogs/FlashDlg.h"

@@ -3,7 +3,7 @@
 #include "ui/controls/PngBtn.h"
 
 #include "TestSkin.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/UiTheme.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -2,9 +2,9 @@
 // its entry (as made, variant by variant), a changed skin file misses, and a
 // broken entry is never shown but made again; without a usable folder the
 // pictures are decoded as before.
-#include "ui/SkinCache.h"
-#include "ui/SkinImage.h"
-#include "ui/WindowShape.h"
+#include "ui/skin/SkinCache.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/window/WindowShape.h"
 
 #include "base/ContentHash.h"
 #include "resources/SkinFolder.h"

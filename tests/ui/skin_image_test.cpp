@@ -2,9 +2,9 @@
 // found whatever their case, decoding once while a window is built, the
 // pages' pictures and the pieces they hand out, a picture over the key
 // colour, and the shape of a picture.
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 #include "ui/controls/PngBtn.h"
-#include "ui/WindowShape.h"
+#include "ui/window/WindowShape.h"
 #include "ui/main/SkinnedPage.h"
 
 #include "TestSkin.h"

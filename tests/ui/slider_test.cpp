@@ -3,7 +3,7 @@
 #include "ui/controls/PngHSliderEx.h"
 #include "ui/controls/PngSlider.h"
 
-#include "MessageRecorder.h"
+#include "SignalLog.h"
 #include "TestSkin.h"
 
 #include <QtTest>
@@ -92,7 +92,7 @@ private slots:
     void scalePositionsMismatchShowsTheBoxAndKeepsThem() {
         TestSkin skin;
         AddStepSkin(skin);
-        MessageRecorder page;
+        QWidget page;
         CPngSliderBar* bar = NewSmallPngSliderBar(&page, QPoint(10, 10), 10, 129, nullptr);
         QVERIFY(bar);
         std::vector<int> eleven = EvenScalePositions(269, 28, 11);
@@ -111,23 +111,22 @@ private slots:
     void setPositionThroughTheValueTable() {
         TestSkin skin;
         AddStepSkin(skin);
-        MessageRecorder page;
+        QWidget page;
+        SignalLog told;
         CPngSliderBar* bar = NewSmallPngSliderBar(&page, QPoint(0, 0), 10, 130, nullptr);
+        told.Watch(bar);
         const int values[10] = {830, 760, 690, 620, 550, 480, 410, 340, 270, 200};
         bar->Thumb()->SetValueTable(values, 10);
         bar->SetPosition(550, false);
         QCOMPARE(bar->Thumb()->Step(), 5);
         QCOMPARE(bar->Value(), 550);
         const int x = bar->Thumb()->x();
-        bar->SetPosition(555, true); // not in the table: nothing changes, nothing is posted
+        bar->SetPosition(555, true); // not in the table: nothing changes, nothing is told
         QCOMPARE(bar->Value(), 550);
         QCOMPARE(bar->Thumb()->x(), x);
-        QVERIFY(page.Messages().empty());
+        QCOMPARE(told.Count(), size_t(0));
         bar->SetPosition(200, true);
-        QCOMPARE(page.Messages().size(), size_t(1));
-        QCOMPARE(page.got[0].id, WM_SLIDERBAR_SET);
-        QCOMPARE(page.got[0].wParam, WPARAM(200));
-        QCOMPARE(page.got[0].lParam, LPARAM(130));
+        QCOMPARE(told.All(), (std::vector<Signalled>{{"valueSet", {200}}}));
 
         // Without a table a value outside the range becomes the minimum.
         CPngSliderBar* plain = NewSmallPngSliderBar(&page, QPoint(0, 40), 4, 128, nullptr);
@@ -137,11 +136,13 @@ private slots:
         QCOMPARE(plain->Value(), 1);
     }
 
-    void stepBarMessagesFromClicksAndDragging() {
+    void stepBarSignalsFromClicksAndDragging() {
         TestSkin skin;
         AddStepSkin(skin);
-        MessageRecorder page;
+        QWidget page;
+        SignalLog told;
         CPngSliderBar* bar = NewSmallPngSliderBar(&page, QPoint(20, 20), 8, 132, nullptr);
+        told.Watch(bar);
         QCOMPARE(bar->size(), QSize(269, 18));
         QCOMPARE(bar->Thumb()->Step(), 1);
 
@@ -149,11 +150,8 @@ private slots:
         SendMouse(bar, QEvent::MouseButtonPress, QPoint(269, 9));
         SendMouse(bar, QEvent::MouseButtonRelease, QPoint(269, 9));
         QCOMPARE(bar->Value(), 8);
-        QCOMPARE(page.Messages().size(), size_t(1));
-        QCOMPARE(page.got[0].id, WM_SLIDERBAR_SET);
-        QCOMPARE(page.got[0].wParam, WPARAM(8));
-        QCOMPARE(page.got[0].lParam, LPARAM(132));
-        page.Clear();
+        QCOMPARE(told.All(), (std::vector<Signalled>{{"valueSet", {8}}}));
+        told.Clear();
 
         // Clicks are ignored while the bar is disabled.
         bar->SetDisabledClicks(true);
@@ -162,35 +160,27 @@ private slots:
         QCOMPARE(bar->Value(), 8);
         bar->SetDisabledClicks(false);
 
-        // Dragging without live posts nothing until the release.
+        // Dragging without live tells nothing until the release.
         CPngSlider* thumb = bar->Thumb();
         QCOMPARE(thumb->CentrePixel(), 266); // step 8: 38 pixels per step
         OnThumb(thumb, QEvent::MouseButtonPress, QPoint(266, 9));
         OnThumb(thumb, QEvent::MouseMove, QPoint(166, 9));
-        QVERIFY(page.Messages().empty());
+        QCOMPARE(told.Count(), size_t(0));
         OnThumb(thumb, QEvent::MouseMove, QPoint(-400, 9)); // clamped to the bar
         QCOMPARE(thumb->x(), 0);
         OnThumb(thumb, QEvent::MouseButtonRelease, QPoint(-400, 9));
         QCOMPARE(bar->Value(), 1); // centre 14: nearer to 0 than to 38
-        QCOMPARE(page.Messages().size(), size_t(1));
-        QCOMPARE(page.got[0].id, WM_SLIDERBAR_SET);
-        QCOMPARE(page.got[0].wParam, WPARAM(1));
-        page.Clear();
+        QCOMPARE(told.All(), (std::vector<Signalled>{{"valueSet", {1}}}));
+        told.Clear();
 
-        // Live dragging posts the changing message once per new value; the
-        // thumb's centre decides.
+        // Live dragging tells each new value once; the thumb's centre decides.
         thumb->SetLive(true);
         QCOMPARE(thumb->CentrePixel(), 0); // step 1 sits at pixel 0
         OnThumb(thumb, QEvent::MouseButtonPress, QPoint(0, 9));
         OnThumb(thumb, QEvent::MouseMove, QPoint(38, 9)); // centre 38: step 2
         OnThumb(thumb, QEvent::MouseMove, QPoint(40, 9)); // still step 2
         OnThumb(thumb, QEvent::MouseMove, QPoint(76, 9)); // step 3
-        const auto moves = page.Messages();
-        QCOMPARE(moves.size(), size_t(2));
-        QCOMPARE(moves[0].id, WM_SLIDERBAR_MOVE);
-        QCOMPARE(moves[0].wParam, WPARAM(2));
-        QCOMPARE(moves[1].wParam, WPARAM(3));
-        QCOMPARE(moves[1].lParam, LPARAM(132));
+        QCOMPARE(told.All(), (std::vector<Signalled>{{"valueMoved", {2}}, {"valueMoved", {3}}}));
         OnThumb(thumb, QEvent::MouseButtonRelease, QPoint(76, 9));
         QCOMPARE(bar->Value(), 3);
     }
@@ -198,7 +188,7 @@ private slots:
     void fillFollowsTheThumb() {
         TestSkin skin;
         AddStepSkin(skin);
-        MessageRecorder page;
+        QWidget page;
         CPngSliderBar* bar = NewSmallPngSliderBar(&page, QPoint(0, 0), 8, 132, nullptr);
         bar->SetPosition(5, false);
         const int centre = bar->Thumb()->CentrePixel();
@@ -240,33 +230,30 @@ private slots:
         QCOMPARE(QString::fromStdString(skin.boxes.Boxes().back().text), QString("Create slider failed"));
     }
 
-    void linkedThumbsBothPostOnRelease() {
+    void linkedThumbsBothTellOnRelease() {
         TestSkin skin;
         AddDpiSkin(skin);
-        MessageRecorder page;
+        QWidget page;
+        SignalLog told;
         CPngHSliderBarEx* bar = MakeDpiBar(page);
+        told.Watch(bar);
         CPngHSliderEx::ResetLastMove();
         CPngHSliderEx* x = bar->Thumb(1);
         QVERIFY(!bar->Thumb(2)->isVisible());
         OnThumb(x, QEvent::MouseButtonPress, QPoint(10, 15));
         OnThumb(x, QEvent::MouseMove, QPoint(150, 15));
         OnThumb(x, QEvent::MouseButtonRelease, QPoint(150, 15)); // the cursor at 150: tick 4, 1600
-        const auto got = page.Messages();
-        QCOMPARE(got.size(), size_t(2));
-        QCOMPARE(got[0].id, WM_HSLIDERBAR_SET);
-        QCOMPARE(got[0].wParam, WPARAM(1600));
-        QCOMPARE(got[0].lParam, LPARAM(1 << 16 | 131));
-        QCOMPARE(got[1].id, WM_HSLIDERBAR_SET);
-        QCOMPARE(got[1].wParam, WPARAM(1600));
-        QCOMPARE(got[1].lParam, LPARAM(2 << 16 | 131));
+        QCOMPARE(told.All(), (std::vector<Signalled>{{"thumbSet", {1, 1600}}, {"thumbSet", {2, 1600}}}));
         QCOMPARE(bar->Thumb(2)->Value(), 1600);
     }
 
     void independentThumbsAndTrackHalves() {
         TestSkin skin;
         AddDpiSkin(skin);
-        MessageRecorder page;
+        QWidget page;
+        SignalLog told;
         CPngHSliderBarEx* bar = MakeDpiBar(page);
+        told.Watch(bar);
         bar->SetIndependent(true);
         QVERIFY(bar->Thumb(2)->isVisibleTo(&page));
 
@@ -276,19 +263,14 @@ private slots:
         // Upper half: thumb 1 only.
         SendMouse(bar, QEvent::MouseButtonPress, QPoint(57, 5));
         SendMouse(bar, QEvent::MouseButtonRelease, QPoint(57, 5));
-        auto got = page.Messages();
-        QCOMPARE(got.size(), size_t(2));
-        QCOMPARE(got[0].lParam, LPARAM(2 << 16 | 131));
-        QCOMPARE(got[0].wParam, WPARAM(4000));
-        QCOMPARE(got[1].lParam, LPARAM(1 << 16 | 131));
-        QCOMPARE(got[1].wParam, WPARAM(1000));
-        page.Clear();
+        QCOMPARE(told.All(), (std::vector<Signalled>{{"thumbSet", {2, 4000}}, {"thumbSet", {1, 1000}}}));
+        told.Clear();
 
         // Released thumbs do not pull each other in X/Y mode.
         CPngHSliderEx* y = bar->Thumb(2);
         OnThumb(y, QEvent::MouseButtonPress, QPoint(334, 15));
         OnThumb(y, QEvent::MouseButtonRelease, QPoint(288, 15));
-        QCOMPARE(page.Messages().size(), size_t(1));
+        QCOMPARE(told.Count(), size_t(1));
         QCOMPARE(bar->Thumb(2)->Value(), 3200);
         QCOMPARE(bar->Thumb(1)->Value(), 1000);
 
@@ -296,23 +278,21 @@ private slots:
         bar->SetIndependent(false);
         QCOMPARE(bar->Thumb(2)->Value(), 1000);
         QVERIFY(!bar->Thumb(2)->isVisibleTo(&page));
-        page.Clear();
+        told.Clear();
 
-        // Linked: a track click moves both and posts for each.
+        // Linked: a track click moves both and tells for each.
         SendMouse(bar, QEvent::MouseButtonPress, QPoint(104, 25));
         SendMouse(bar, QEvent::MouseButtonRelease, QPoint(104, 25));
-        got = page.Messages();
-        QCOMPARE(got.size(), size_t(2));
-        QCOMPARE(got[0].wParam, WPARAM(1200));
-        QCOMPARE(got[1].wParam, WPARAM(1200));
+        QCOMPARE(told.All(), (std::vector<Signalled>{{"thumbSet", {1, 1200}}, {"thumbSet", {2, 1200}}}));
     }
 
-    void liveMovesGoToTheTargetWithOneSharedLastValue() {
+    void liveMovesShareOneLastValue() {
         TestSkin skin;
         AddDpiSkin(skin);
-        MessageRecorder page, target;
+        QWidget page;
+        SignalLog told;
         CPngHSliderBarEx* bar = MakeDpiBar(page);
-        bar->SetMoveTarget(&target);
+        told.Watch(bar);
         bar->SetIndependent(true);
         CPngHSliderEx::ResetLastMove();
         for (int n : {1, 2}) bar->Thumb(n)->SetLive(true);
@@ -323,14 +303,10 @@ private slots:
         OnThumb(bar->Thumb(2), QEvent::MouseMove, QPoint(60, 15));  // 1000 again: not sent again
         OnThumb(bar->Thumb(2), QEvent::MouseMove, QPoint(100, 15)); // 1200
         OnThumb(bar->Thumb(2), QEvent::MouseButtonRelease, QPoint(100, 15));
-        const auto moves = target.Messages();
-        QCOMPARE(moves.size(), size_t(2));
-        QCOMPARE(moves[0].id, WM_HSLIDERBAR_MOVE);
-        QCOMPARE(moves[0].wParam, WPARAM(1000));
-        QCOMPARE(moves[0].lParam, LPARAM(1 << 16 | 131));
-        QCOMPARE(moves[1].wParam, WPARAM(1200));
-        QCOMPARE(moves[1].lParam, LPARAM(2 << 16 | 131));
-        for (const Message& m : page.Messages()) QCOMPARE(m.id, WM_HSLIDERBAR_SET);
+        std::vector<Signalled> moves;
+        for (const Signalled& s : told.All())
+            if (s.name == "thumbMoved") moves.push_back(s);
+        QCOMPARE(moves, (std::vector<Signalled>{{"thumbMoved", {1, 1000}}, {"thumbMoved", {2, 1200}}}));
     }
 
 private:

@@ -4,7 +4,7 @@
 #include "ui/controls/TreeCtrlEx.h"
 #include "ui/controls/TreeCtrlImageEx.h"
 
-#include "MessageRecorder.h"
+#include "SignalLog.h"
 #include "TestSkin.h"
 
 #include <QtTest>
@@ -34,7 +34,7 @@ class TreeTest : public QObject {
     Q_OBJECT
 private slots:
     void folderDepthLimit() {
-        MessageRecorder page;
+        QWidget page;
         CTreeCtrlEx tree(&page, 261, nullptr, "", "", QRect(0, 0, 200, 300));
         TreeItem parent = kTreeRoot;
         TreeItem chain[6];
@@ -59,8 +59,10 @@ private slots:
     }
 
     void clicksAreReportedOnlyOnChange() {
-        MessageRecorder page;
+        QWidget page;
         CTreeCtrlEx tree(&page, 261, nullptr, "", "", QRect(0, 0, 200, 300));
+        SignalLog told;
+        told.Watch(&tree);
         const TreeItem a = tree.AppendLeaf("alpha", "", 1);
         const TreeItem b = tree.AppendLeaf("beta", "", 2);
         const QPoint empty(50, 250);
@@ -68,48 +70,41 @@ private slots:
         Click(tree, OnTreeItem(tree, a));
         Click(tree, OnTreeItem(tree, a)); // the selected item again: nothing
         Click(tree, OnTreeItem(tree, b));
-        Click(tree, empty);       // empty space: reported with 0, no selection left
+        Click(tree, empty);       // empty space: reported with kTreeNone, no selection left
         QCOMPARE(tree.Selected(), kTreeNone);
         Click(tree, empty);       // empty again: nothing
-        const auto got = page.Messages();
-        QCOMPARE(got.size(), size_t(3));
-        for (const Message& m : got) {
-            QCOMPARE(m.id, WM_TREE_CLICK);
-            QCOMPARE(m.wParam, WPARAM(261));
-        }
-        QCOMPARE(got[0].lParam, LPARAM(a));
-        QCOMPARE(got[1].lParam, LPARAM(b));
-        QCOMPARE(got[2].lParam, LPARAM(0));
-        page.Clear();
+        QCOMPARE(told.All(), (std::vector<Signalled>{
+                                 {"itemClicked", {long(a)}}, {"itemClicked", {long(b)}}, {"itemClicked", {long(kTreeNone)}}}));
+        told.Clear();
 
         // With notify-only-on-change off every click is reported.
         tree.SetNotifyOnlyOnChange(false);
         Click(tree, OnTreeItem(tree, a));
         Click(tree, OnTreeItem(tree, a));
-        QCOMPARE(page.Messages().size(), size_t(2));
-        page.Clear();
+        QCOMPARE(told.Count(), size_t(2));
+        told.Clear();
 
         // Right button: reported on release, selecting the item under it.
         SendMouse(tree.viewport(), QEvent::MouseButtonPress, OnTreeItem(tree, b), Qt::RightButton);
-        QVERIFY(page.Messages().empty());
+        QCOMPARE(told.Count(), size_t(0));
         SendMouse(tree.viewport(), QEvent::MouseButtonRelease, OnTreeItem(tree, b), Qt::RightButton);
-        QCOMPARE(page.Messages().size(), size_t(1));
-        QCOMPARE(page.got[0].id, WM_TREE_RCLICK);
-        QCOMPARE(page.got[0].lParam, LPARAM(b));
+        QCOMPARE(told.All(), (std::vector<Signalled>{{"itemRightClicked", {long(b)}}}));
         QCOMPARE(tree.Selected(), b);
-        page.Clear();
+        told.Clear();
 
         // With the mouse disabled nothing happens.
         tree.SetMouseEnabled(false);
         Click(tree, OnTreeItem(tree, a));
         Click(tree, OnTreeItem(tree, a), Qt::RightButton);
-        QVERIFY(page.Messages().empty());
+        QCOMPARE(told.Count(), size_t(0));
         QCOMPARE(tree.Selected(), b);
     }
 
     void doubleClickOpensFoldersAndButtonClickToo() {
-        MessageRecorder page;
+        QWidget page;
         CTreeCtrlEx tree(&page, 17, nullptr, "", "", QRect(0, 0, 200, 300));
+        SignalLog told;
+        told.Watch(&tree);
         const TreeItem folder = tree.InsertItem(kTreeRoot, NodeKind::Folder, false, "", "folder", 0);
         const TreeItem inner = tree.InsertItem(folder, NodeKind::Leaf, false, "", "inner", 5);
         QVERIFY(tree.ItemRect(inner).isNull()); // closed: not visible
@@ -117,17 +112,12 @@ private slots:
         DoubleClick(tree, OnTreeItem(tree, folder));
         QVERIFY(tree.FindNode(folder)->expanded);
         QVERIFY(!tree.ItemRect(inner).isNull());
-        const auto got = page.Messages();
-        QCOMPARE(got.size(), size_t(2));
-        QCOMPARE(got[0].id, WM_TREE_CLICK);
-        QCOMPARE(got[1].id, WM_TREE_DBLCLK);
-        QCOMPARE(got[1].wParam, WPARAM(17));
-        QCOMPARE(got[1].lParam, LPARAM(folder));
-        page.Clear();
+        QCOMPARE(told.All(), (std::vector<Signalled>{{"itemClicked", {long(folder)}}, {"itemDoubleClicked", {long(folder)}}}));
+        told.Clear();
 
         // A double click on empty space only clears the selection.
         DoubleClick(tree, QPoint(100, 280));
-        for (const Message& m : page.Messages()) QVERIFY(m.id != WM_TREE_DBLCLK);
+        for (const Signalled& s : told.All()) QVERIFY(s.name != "itemDoubleClicked");
 
         // A press on the folder's button area closes it.
         const QRect text = tree.TextRect(folder);
@@ -136,19 +126,21 @@ private slots:
     }
 
     void keysAreSwallowed() {
-        MessageRecorder page;
+        QWidget page;
         CTreeCtrlEx tree(&page, 1, nullptr, "", "", QRect(0, 0, 200, 300));
+        SignalLog told;
+        told.Watch(&tree);
         const TreeItem a = tree.AppendLeaf("a", "", 1);
         tree.AppendLeaf("b", "", 2);
         tree.SelectItem(a);
         QTest::keyClick(&tree, Qt::Key_Down);
         QTest::keyClick(tree.viewport(), Qt::Key_Down);
         QCOMPARE(tree.Selected(), a);
-        QVERIFY(page.Messages().empty());
+        QCOMPARE(told.Count(), size_t(0));
     }
 
     void longTextsGetATooltip() {
-        MessageRecorder page;
+        QWidget page;
         CTreeCtrlEx tree(&page, 1, nullptr, "", "", QRect(0, 0, 200, 300));
         const TreeItem twenty = tree.AppendLeaf(std::string(20, 'x'), "", 1);
         const TreeItem twentyOne = tree.AppendLeaf(std::string(21, 'y'), "", 2);
@@ -163,7 +155,7 @@ private slots:
     }
 
     void walkWhileDeletingVisitsEverySibling() {
-        MessageRecorder page;
+        QWidget page;
         CTreeCtrlEx tree(&page, 1, nullptr, "", "", QRect(0, 0, 200, 300));
         for (uint32_t i = 0; i < 5; ++i) tree.AppendLeaf("item", "", i);
         std::vector<uint32_t> seen;
@@ -184,7 +176,7 @@ private slots:
         TestSkin skin;
         skin.Add("open.png", QSize(12, 12), QColor(0, 200, 0));
         skin.Add("close.png", QSize(12, 12), QColor(200, 0, 0));
-        MessageRecorder page;
+        QWidget page;
         CTreeCtrlEx tree(&page, 1, nullptr, skin.Path("open.png"), skin.Path("close.png"), QRect(0, 0, 200, 100));
         tree.SetBackgroundColor(0xFF101010);
         tree.SetSelectionColor(0xFF0000FF);
@@ -211,7 +203,7 @@ private slots:
         skin.Add("chiji/gun-m4-ov.png", QSize(150, 50), QColor(0, 157, 192));
         skin.Add("chiji/gun-akm.png", QSize(150, 50), QColor(90, 90, 90));
         skin.Add("chiji/gun-akm-ov.png", QSize(150, 50), QColor(0, 157, 192));
-        MessageRecorder page;
+        QWidget page;
         CTreeCtrlImageEx tree(&page, 1, nullptr, "", "", QRect(0, 0, 157, 200));
         tree.SetItemHeight(62);
         tree.SetScaling(CTreeCtrlImageEx::Scaling::None);

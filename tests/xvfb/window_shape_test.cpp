@@ -1,7 +1,7 @@
 // On a real X server with a compositing manager: a skinned dialog keeps only
 // the pixels of its picture (the rounded corners show what lies below), and
 // a window's opacity lets the window below shine through.
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 #include "ui/dialogs/MsgDlg.h"
 
 #include "../ui/MsgSkin.h"

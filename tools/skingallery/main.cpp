@@ -3,8 +3,9 @@
 #include "config/AppConfig.h"
 #include "config/Configuration.h"
 #include "resources/SkinFolder.h"
-#include "ui/SkinGallery.h"
-#include "ui/UiTheme.h"
+#include "tools/skingallery/SkinGallery.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/UiTheme.h"
 
 #include <QApplication>
 
@@ -29,8 +30,11 @@ int main(int argc, char** argv) {
     vorla::LoadTexts(appFolder + "text.xml");
     vorla::LoadConfiguration(appFolder);
     vorla::SetTheme(vorla::ThemeFromConfig(vorla::Config()));
+    vorla::CreateInterfaceFont(QString::fromStdString(vorla::Config().FontName));
     QString error;
-    if (!vorla::SaveSkinGallery(args.first(), &error)) {
+    const bool ok = vorla::SaveSkinGallery(args.first(), &error);
+    vorla::RemoveInterfaceFont();
+    if (!ok) {
         std::fprintf(stderr, "skingallery: %s\n", qPrintable(error));
         return 1;
     }

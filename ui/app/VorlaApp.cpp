@@ -6,10 +6,9 @@
 #include "platform/UserDialogs.h"
 #include "profile/StateFiles.h"
 #include "resources/SkinFolder.h"
-#include "ui/InterfaceFont.h"
-#include "ui/SkinCache.h"
-#include "ui/SkinGallery.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/SkinCache.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/main/VorlaDlg.h"
 
 #include <QDialog>
@@ -24,7 +23,6 @@ namespace vorla {
 
 namespace {
 
-constexpr const char* kGalleryFlag = "--skin-gallery";
 constexpr const char* kScreenshotFlag = "--screenshot";
 constexpr int kScreenshotDelayMs = 2500;
 
@@ -44,32 +42,10 @@ CVorlaApp::CVorlaApp(int& argc, char** argv) : QApplication(argc, argv) {
 int CVorlaApp::Run() {
     SetDialogs(&m_dialogs);
     const QStringList args = arguments();
-    const int gallery = int(args.indexOf(kGalleryFlag));
     const int shot = int(args.indexOf(kScreenshotFlag));
-    const int status = gallery > 0 ? RunGallery(gallery + 1 < args.size() ? args[gallery + 1] : QString())
-                                   : RunWindow(shot > 0 && shot + 1 < args.size() ? args[shot + 1] : QString());
+    const int status = RunWindow(shot > 0 && shot + 1 < args.size() ? args[shot + 1] : QString());
     SetDialogs(nullptr);
     return status;
-}
-
-int CVorlaApp::RunGallery(const QString& out) {
-    if (out.isEmpty()) {
-        std::fprintf(stderr, "usage: vorla %s OUT.png\n", kGalleryFlag);
-        return 2;
-    }
-    // The skin as this product folder defines it; no window, no single instance.
-    if (!LoadProduct(ExecutableFolder())) return 1;
-    PrepareInterface();
-    CreateInterfaceFont(QString::fromStdString(Config().FontName));
-    QString error;
-    const bool ok = SaveSkinGallery(out, &error);
-    RemoveInterfaceFont();
-    if (!ok) {
-        std::fprintf(stderr, "vorla: %s\n", qPrintable(error));
-        return 1;
-    }
-    std::printf("vorla: skin gallery written to %s\n", qPrintable(out));
-    return 0;
 }
 
 // A picture of the running window (of the whole screen while it is hidden),

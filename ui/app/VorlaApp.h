@@ -18,16 +18,13 @@ public:
     CVorlaApp(int& argc, char** argv);
 
     // Start-up, window, exit; returns the process exit status.
-    //   --skin-gallery OUT.png  draws the skin gallery of its product folder
-    //                           into OUT.png instead
-    //   --screenshot OUT.png    saves a picture of the window a moment after
-    //                           it opened, then exits
+    //   --screenshot OUT.png  saves a picture of the window a moment after it
+    //                         opened, then exits
     int Run();
 
 private:
     int RunWindow(const QString& screenshot);
     static void TakeScreenshot(CVorlaDlg& window, const QString& path);
-    int RunGallery(const QString& out);
     void ExitInstance();
 
     QtUserDialogs m_dialogs;

@@ -26,12 +26,8 @@ int main(int argc, char** argv) {
         break;
     }
     if (!vorla::ReachesDisplay(commandLine, vorla::ProcessEnvironment())) {
-        // The skin gallery is only a picture: it is drawn off screen.
-        if (commandLine.skinGallery.empty()) {
-            std::fprintf(stderr, "%s\n", vorla::kNoDisplayMessage);
-            return 1;
-        }
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        std::fprintf(stderr, "%s\n", vorla::kNoDisplayMessage);
+        return 1;
     }
     vorla::CVorlaApp app(argc, argv);
     return app.Run();

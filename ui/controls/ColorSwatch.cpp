@@ -1,9 +1,8 @@
 #include "ui/controls/ColorSwatch.h"
 
 #include "ui/dialogs/PickClrDlg.h"
-#include "ui/MessageMap.h"
-#include "ui/SystemColorDialog.h"
-#include "ui/UiTheme.h"
+#include "ui/dialogs/SystemColorDialog.h"
+#include "ui/skin/UiTheme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -31,7 +30,7 @@ void CColorSwatch::mouseReleaseEvent(QMouseEvent* e) {
     }
     m_color = chosen;
     update();
-    PostMessage(ParentHwnd(this), WM_COLOR_CHANGED, WPARAM(ToColorRef(chosen)), LPARAM(m_index));
+    emit colorChanged(m_index, chosen);
 }
 
 } // namespace vorla

@@ -1,7 +1,7 @@
 // The colour swatch of a DPI level: a square filled with the level's
 // colour. A click opens the system colour dialog (free choice) or the
-// skinned picker; on OK the swatch takes the colour and posts
-// WM_COLOR_CHANGED to its parent (wParam colour, lParam the level index).
+// skinned picker; on OK the swatch takes the colour and signals
+// colorChanged(its index, the colour).
 #pragma once
 
 #include <QColor>
@@ -20,6 +20,9 @@ public:
     int Index() const { return m_index; }
     void SetReadOnly(int readOnly) { m_readOnly = readOnly; }
     void SetFreeChoice(int freeChoice) { m_freeChoice = freeChoice; }
+
+signals:
+    void colorChanged(int index, const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -1,7 +1,7 @@
 #include "ui/controls/MenuEx.h"
 
-#include "ui/InterfaceFont.h"
-#include "ui/SkinImage.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/SkinImage.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,8 +1,7 @@
 #include "ui/controls/PaletteButton.h"
 
-#include "ui/MessageMap.h"
-#include "ui/SystemColorDialog.h"
-#include "ui/UiTheme.h"
+#include "ui/dialogs/SystemColorDialog.h"
+#include "ui/skin/UiTheme.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,7 +29,7 @@ void CPaletteButton::paintEvent(QPaintEvent*) {
 
 void CPaletteButton::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton) return;
-    PostMessage(ParentHwnd(this), WM_COLORBTN_CLICK, m_selected ? 0 : 1, LPARAM(m_index));
+    emit picked(m_index, m_selected);
 }
 
 void CPaletteButton::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -39,7 +38,7 @@ void CPaletteButton::mouseDoubleClickEvent(QMouseEvent* e) {
     if (!ChooseSystemColor(this, c)) return;
     m_color = c;
     update();
-    PostMessage(ParentHwnd(this), WM_COLOR_CHANGED, WPARAM(ToColorRef(c)), LPARAM(m_index));
+    emit colorChanged(m_index, c);
 }
 
 } // namespace vorla

@@ -1,7 +1,7 @@
 // A palette button of the colour picker: a colour square in a dark rim, with
-// a frame while selected. A press posts WM_COLORBTN_CLICK to the parent
-// (wParam 1 when it was not selected, else 0; lParam its index); a double
-// click may open the system colour dialog and then posts WM_COLOR_CHANGED.
+// a frame while selected. A press signals picked(its index, whether it was
+// selected already); a double click may open the system colour dialog and
+// then signals colorChanged(its index, the colour).
 #pragma once
 
 #include <QColor>
@@ -22,6 +22,10 @@ public:
     void SetFrameColor(const QColor& c) { m_frameColor = c; update(); }
     void SetIndex(int index) { m_index = index; }
     int Index() const { return m_index; }
+
+signals:
+    void picked(int index, bool wasSelected);
+    void colorChanged(int index, const QColor& color);
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -2,10 +2,10 @@
 
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
-#include "ui/InterfaceFont.h"
-#include "ui/SkinImage.h"
-#include "ui/WindowShape.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/window/WindowShape.h"
+#include "ui/skin/UiTheme.h"
 
 #include <QMouseEvent>
 #include <QPainter>

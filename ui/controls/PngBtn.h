@@ -3,7 +3,7 @@
 // follows the mouse for a hover look and reports clicks through clicked().
 #pragma once
 
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 
 #include <QAbstractButton>
 #include <QImage>

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 
-#include "ui/ControlMessages.h"
-
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
-#include "ui/MessageMap.h"
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 
 namespace vorla {
 
@@ -20,16 +17,15 @@ CPngHSliderEx::CPngHSliderEx(CPngHSliderBarEx* bar, const QImage& picture, int n
 
 void CPngHSliderEx::ResetLastMove() { g_lastMove = -1; }
 
-void CPngHSliderEx::PostSet(int value) {
+void CPngHSliderEx::ReportSet(int value) {
     m_hbar->update();
-    PostMessage(HwndOf(m_hbar->Owner()), WM_HSLIDERBAR_SET, WPARAM(value), ThumbMessage{m_number, m_ownerId}.Pack());
+    emit m_hbar->thumbSet(m_number, value);
 }
 
-void CPngHSliderEx::PostMove(int value) {
+void CPngHSliderEx::ReportMove(int value) {
     if (value == g_lastMove) return;
     g_lastMove = value;
-    QWidget* target = m_moveTarget ? m_moveTarget : m_hbar->Owner();
-    PostMessage(HwndOf(target), WM_HSLIDERBAR_MOVE, WPARAM(value), ThumbMessage{m_number, m_ownerId}.Pack());
+    emit m_hbar->thumbMoved(m_number, value);
 }
 
 void CPngHSliderEx::Released(int step) { m_hbar->ThumbReleased(step, m_number); }
@@ -70,12 +66,6 @@ void CPngHSliderBarEx::SetScalePositions(const int* positions, int count) {
     if (!Valid()) return;
     m_thumb1->SetScalePositions(positions, count);
     m_thumb2->SetScalePositions(positions, count);
-}
-
-void CPngHSliderBarEx::SetMoveTarget(QWidget* target) {
-    if (!Valid()) return;
-    m_thumb1->SetMoveTarget(target);
-    m_thumb2->SetMoveTarget(target);
 }
 
 void CPngHSliderBarEx::TrackClicked(const QPoint& at) {

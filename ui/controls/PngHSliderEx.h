@@ -1,16 +1,15 @@
 // The two-thumb skinned slider of the DPI rows: CPngHSliderBarEx (the track)
-// with thumb 1 (X) and thumb 2 (Y), both CPngHSliderEx. The thumbs post to
-// the bar's owner (its parent unless set), lParam = thumb number << 16 | id:
-//   WM_HSLIDERBAR_SET  (wParam value): thumb released, track clicked, or a
-//                      position set with notify;
-//   WM_HSLIDERBAR_MOVE (wParam value): while a live thumb is dragged, when
-//                      the value differs from the last one any thumb sent;
-//                      to the move target when one is set.
+// with thumb 1 (X) and thumb 2 (Y), both CPngHSliderEx. The bar signals its
+// page, with the thumb's number:
+//   thumbSet(thumb, value):   thumb released, track clicked, or a position
+//                             set with notify;
+//   thumbMoved(thumb, value): while a live thumb is dragged, when the value
+//                             differs from the last one any thumb reported.
 // Unless the thumbs are independent (X/Y mode), a released thumb pulls the
-// other one to its step, so both post a position-set message.
+// other one to its step, so both report their position as set.
 #pragma once
 
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 
 #include "ui/controls/PngSliderBase.h"
 
@@ -25,21 +24,18 @@ class CPngHSliderEx : public SliderThumbBase {
 public:
     CPngHSliderEx(CPngHSliderBarEx* bar, const QImage& picture, int number, int ownerId);
 
-    // The window that gets the changing messages (the bar's owner when null).
-    void SetMoveTarget(QWidget* target) { m_moveTarget = target; }
 
     // Forgets the last changing value (shared by all two-thumb sliders).
     static void ResetLastMove();
 
 protected:
     int DragPixel(int cursor) const override { return cursor; } // the cursor decides
-    void PostSet(int value) override;
-    void PostMove(int value) override;
+    void ReportSet(int value) override;
+    void ReportMove(int value) override;
     void Released(int step) override;
 
 private:
     CPngHSliderBarEx* m_hbar;
-    QWidget* m_moveTarget = nullptr;
 };
 
 class CPngHSliderBarEx : public SliderBarBase {
@@ -67,7 +63,9 @@ public:
     // A released thumb reports its step (inside the bar).
     void ThumbReleased(int step, int number);
 
-    void SetMoveTarget(QWidget* target);
+signals:
+    void thumbSet(int thumb, int value);
+    void thumbMoved(int thumb, int value);
 
 private:
     int m_id;

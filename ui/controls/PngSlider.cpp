@@ -2,20 +2,22 @@
 
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
-#include "ui/MessageMap.h"
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 
 namespace vorla {
 
 CPngSlider::CPngSlider(CPngSliderBar* bar, const QImage& picture, int number, int ownerId, bool vertical)
     : SliderThumbBase(bar, picture, number, ownerId), m_sliderBar(bar), m_vertical(vertical) {}
 
-void CPngSlider::PostSet(int value) { m_sliderBar->ThumbSet(value); }
+void CPngSlider::ReportSet(int value) {
+    m_sliderBar->update();
+    emit m_sliderBar->valueSet(value);
+}
 
-void CPngSlider::PostMove(int value) {
+void CPngSlider::ReportMove(int value) {
     if (value == m_lastMove) return;
     m_lastMove = value;
-    m_sliderBar->ThumbMove(value);
+    emit m_sliderBar->valueMoved(value);
 }
 
 CPngSliderBar::CPngSliderBar(QWidget* parent, const QRect& rect, int id, const QImage& background,
@@ -32,15 +34,6 @@ void CPngSliderBar::TrackClicked(const QPoint& at) {
     if (!m_thumb) return;
     const int step = StepFromPixel(m_thumb->Scale(), m_vertical ? at.y() : at.x(), m_vertical ? height() : width());
     m_thumb->SetStep(step, true);
-}
-
-void CPngSliderBar::ThumbSet(int value) {
-    update();
-    PostMessage(HwndOf(Owner()), WM_SLIDERBAR_SET, WPARAM(value), LPARAM(m_id));
-}
-
-void CPngSliderBar::ThumbMove(int value) {
-    PostMessage(HwndOf(Owner()), WM_SLIDERBAR_MOVE, WPARAM(value), LPARAM(m_id));
 }
 
 CPngSliderBar* NewSmallPngSliderBar(QWidget* parent, const QPoint& topLeft, int steps, int id,

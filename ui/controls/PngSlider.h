@@ -1,12 +1,11 @@
 // The one-thumb skinned slider: CPngSliderBar (the track) with one
-// CPngSlider (the thumb). The bar posts to its owner (its parent unless set):
-//   WM_SLIDERBAR_SET  (wParam value, lParam the bar's id): thumb released,
-//                     track clicked, or a position set with notify;
-//   WM_SLIDERBAR_MOVE (wParam value, lParam the bar's id): while a live
-//                     thumb is dragged, when the value changed.
+// CPngSlider (the thumb). The bar signals its page:
+//   valueSet(value):   thumb released, track clicked, or a position set
+//                      with notify;
+//   valueMoved(value): while a live thumb is dragged, when the value changed.
 #pragma once
 
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 
 #include "ui/controls/PngSliderBase.h"
 
@@ -24,8 +23,8 @@ public:
 protected:
     bool Vertical() const override { return m_vertical; }
     int DragPixel(int) const override { return CentrePixel(); } // the thumb's centre decides
-    void PostSet(int value) override;
-    void PostMove(int value) override;
+    void ReportSet(int value) override;
+    void ReportMove(int value) override;
 
 private:
     CPngSliderBar* m_sliderBar;
@@ -51,9 +50,10 @@ public:
 
     void TrackClicked(const QPoint& at) override;
 
-    // Passed on from the thumb to the owner with the bar's id.
-    void ThumbSet(int value);
-    void ThumbMove(int value);
+
+signals:
+    void valueSet(int value);
+    void valueMoved(int value);
 
 private:
     int m_id;

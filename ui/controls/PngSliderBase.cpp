@@ -44,7 +44,7 @@ void SliderThumbBase::SetStep(int step, bool notify) {
     if (step < m_scale.minimum || step > m_scale.maximum) step = m_scale.minimum;
     m_step = step;
     PlaceAtStep();
-    if (notify) PostSet(Value());
+    if (notify) ReportSet(Value());
 }
 
 void SliderThumbBase::SetCrossPosition(int pos) {
@@ -93,7 +93,7 @@ void SliderThumbBase::mouseMoveEvent(QMouseEvent* e) {
     m_bar->ThumbMoved();
     if (m_live) {
         const int step = StepFromPixel(m_scale, DragPixel(cursor), Length());
-        PostMove(ValueOfStep(m_scale, step));
+        ReportMove(ValueOfStep(m_scale, step));
     }
 }
 
@@ -129,8 +129,6 @@ void SliderBarBase::SetTicks(const QImage& tick, int offset) {
     m_tickOffset = offset;
     update();
 }
-
-QWidget* SliderBarBase::Owner() const { return m_owner ? m_owner : parentWidget(); }
 
 void SliderBarBase::paintEvent(QPaintEvent*) {
     QPainter p(this);

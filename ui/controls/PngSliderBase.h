@@ -31,7 +31,7 @@ public:
 
     // Finds the step of `value` (a value missing from the table changes
     // nothing); a step outside the range becomes the minimum; moves the
-    // thumb; posts the position-set message when `notify` is set.
+    // thumb; reports the position as set when `notify` is set.
     void SetPosition(int value, bool notify);
     void SetStep(int step, bool notify);
     int Step() const { return m_step; }
@@ -55,8 +55,10 @@ protected:
     // The pixel along the bar that decides the step while dragging and on
     // release, given the cursor's pixel along the bar.
     virtual int DragPixel(int cursor) const = 0;
-    virtual void PostSet(int value) = 0;
-    virtual void PostMove(int value) = 0;
+    // The bar tells its page: a position set (released, clicked, or set
+    // with notify), and a live thumb's value while it is dragged.
+    virtual void ReportSet(int value) = 0;
+    virtual void ReportMove(int value) = 0;
     virtual void Released(int /*step*/) {}
 
     int Length() const;
@@ -100,9 +102,6 @@ public:
     // The thumb whose centre ends the fill.
     virtual SliderThumbBase* FillThumb() const = 0;
 
-    // The message target of the bar's messages (its parent by default).
-    void SetOwner(QWidget* owner) { m_owner = owner; }
-    QWidget* Owner() const;
 
     // Where a click on the track lands (left button up, when clicks are on).
     virtual void TrackClicked(const QPoint& at) = 0;
@@ -121,7 +120,6 @@ protected:
     int m_trackOffset;
     int m_tickOffset = 0;
     bool m_clicksDisabled = false;
-    QWidget* m_owner = nullptr;
 };
 
 } // namespace vorla

@@ -1,8 +1,7 @@
 #include "ui/controls/TreeCtrlEx.h"
 
-#include "ui/InterfaceFont.h"
-#include "ui/MessageMap.h"
-#include "ui/SkinImage.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/SkinImage.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -259,11 +258,6 @@ void CTreeCtrlEx::DrawItem(QPainter& p, TreeItem item, const TreeNode& node, int
 // Mouse and keys
 // ---------------------------------------------------------------------------
 
-void CTreeCtrlEx::Post(UINT id, TreeItem item) {
-    QWidget* owner = m_owner ? m_owner : parentWidget();
-    PostMessage(HwndOf(owner), id, WPARAM(m_id), LPARAM(item == kTreeNone ? 0 : item));
-}
-
 void CTreeCtrlEx::mousePressEvent(QMouseEvent* e) {
     e->accept();
     if (!m_mouseEnabled || e->button() != Qt::LeftButton) return;
@@ -277,7 +271,7 @@ void CTreeCtrlEx::mousePressEvent(QMouseEvent* e) {
         if (pos.x() < TextRect(hit).left()) m_model->ToggleExpand(hit); // the button or the indent
     }
     if (m_notifyOnChange && hit == before) return;
-    Post(WM_TREE_CLICK, hit);
+    emit itemClicked(hit);
 }
 
 void CTreeCtrlEx::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -288,7 +282,7 @@ void CTreeCtrlEx::mouseDoubleClickEvent(QMouseEvent* e) {
     viewport()->update();
     if (hit == kTreeNone) return;
     m_model->ToggleExpand(hit);
-    Post(WM_TREE_DBLCLK, hit);
+    emit itemDoubleClicked(hit);
 }
 
 void CTreeCtrlEx::mouseReleaseEvent(QMouseEvent* e) {
@@ -297,7 +291,7 @@ void CTreeCtrlEx::mouseReleaseEvent(QMouseEvent* e) {
     const TreeItem hit = ItemAt(e->position().toPoint());
     m_model->Select(hit);
     viewport()->update();
-    Post(WM_TREE_RCLICK, hit);
+    emit itemRightClicked(hit);
 }
 
 void CTreeCtrlEx::SetHover(TreeItem item) {

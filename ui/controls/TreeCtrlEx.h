@@ -1,16 +1,16 @@
 // The owner-drawn tree of the macro library, the event list and the macro
-// picker. It draws the items of its TreeModel itself, reports clicks to its
-// parent as posted messages (wParam = control id, lParam = item or 0):
-//   WM_TREE_CLICK  left button down (not again on the selected item when
-//                  notify-only-on-change is on);
-//   WM_TREE_DBLCLK left double click on an item (it also opens or closes it);
-//   WM_TREE_RCLICK right button released;
-// and has no keyboard navigation.
+// picker. It draws the items of its TreeModel itself, signals clicks with
+// the item (kTreeNone: none):
+//   itemClicked       left button down (not again on the selected item when
+//                     notify-only-on-change is on);
+//   itemDoubleClicked left double click on an item (it also opens or closes it);
+//   itemRightClicked  right button released;
+// and has no keyboard navigation. A click is signalled last, after the
+// tree has done its own part, so a slot may change the tree.
 #pragma once
 
 #include "macro/TreeModel.h"
-#include "platform/Message.h"
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>
@@ -70,9 +70,6 @@ public:
     void SetTooltipLength(int chars) { m_tooltipLength = chars; }
     void SetDebugFrames(bool on) { m_debugFrames = on; viewport()->update(); }
 
-    // The message target (the parent by default).
-    void SetOwner(QWidget* owner) { m_owner = owner; }
-
     // --- Geometry, for hit tests and checks ---
     // The item under a viewport point, or kTreeNone.
     TreeItem ItemAt(const QPoint& pos) const;
@@ -85,6 +82,11 @@ public:
 
     // The picture of a file (cached; null when missing).
     QImage Picture(const std::string& file);
+
+signals:
+    void itemClicked(vorla::TreeItem item);
+    void itemDoubleClicked(vorla::TreeItem item);
+    void itemRightClicked(vorla::TreeItem item);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -101,7 +103,6 @@ protected:
 
     // Draws one visible row; `row` is its full rectangle.
     virtual void DrawItem(QPainter& p, TreeItem item, const TreeNode& node, int depth, const QRect& row);
-    void Post(UINT id, TreeItem item);
     void UpdateScroll();
     int RowOf(TreeItem item) const;
     void SetHover(TreeItem item);
@@ -109,7 +110,6 @@ protected:
     TreeModel m_ownModel;
     TreeModel* m_model = &m_ownModel;
     int m_id;
-    QWidget* m_owner = nullptr;
     QImage m_background;
     QImage m_openPicture, m_closedPicture;
     QRgb m_bgColor = 0xFF000000;

@@ -1,14 +1,16 @@
 #include "ui/dialogs/ChijiDlg.h"
 
+#include "ui/skin/QtText.h"
+
 #include "app/TextTable.h"
 #include "buttons/FunctionCatalogue.h"
 #include "config/AppConfig.h"
 #include "ui/controls/ColorSwatch.h"
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
-#include "ui/InterfaceFont.h"
-#include "ui/SkinImage.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/TreeCtrlImageEx.h"
 #include "ui/dialogs/MsgDlg.h"
@@ -21,13 +23,9 @@
 
 namespace vorla {
 
-VORLA_BEGIN_MESSAGE_MAP(CChijiDlg)
-    VORLA_ON_MESSAGE(WM_TREE_CLICK, OnGunListClick)
-VORLA_END_MESSAGE_MAP()
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString TextOr(const char* key, const char* fallback) {
     const std::string& t = Text(key);
     return t.empty() ? QString::fromLatin1(fallback) : Q(t);
@@ -58,7 +56,7 @@ QRect LabelAbove(const QRect& control, int width = 150) {
 } // namespace
 
 CChijiDlg::CChijiDlg(QWidget* owner, ProfileFile& profile, const KeyAssign& current)
-    : SkinnedDialog(owner), MessageWindow<CChijiDlg>(this), m_profile(profile) {
+    : SkinnedDialog(owner), m_profile(profile) {
     setWindowTitle(kMsgTopWindowText);
     setObjectName(kMsgTopWindowText);
     setFont(UiFont());
@@ -145,6 +143,7 @@ void CChijiDlg::Build() {
     m_list->SetFrameColor(Qt::black); // no frame: the picture's well frames the list
     m_list->SetScaling(CTreeCtrlImageEx::Scaling::None);
     m_list->SetNotifyOnlyOnChange(false); // every click shows the gun again
+    connect(m_list, &CTreeCtrlEx::itemClicked, this, &CChijiDlg::OnGunListClick);
     for (int g = 0; g < kGunCount; ++g) {
         const std::string base = GunPictureBase(g);
         m_list->InsertPictureItem(kTreeRoot, ChijiSkinPath(base + ".png"), ChijiSkinPath(base + "-ov.png"), uint32_t(g));
@@ -172,14 +171,13 @@ int CChijiDlg::SelectedGun() const {
     return node && node->data < uint32_t(kGunCount) ? int(node->data) : -1;
 }
 
-LRESULT CChijiDlg::OnGunListClick(WPARAM, LPARAM lParam) {
-    if (lParam == 0 || SelectedGun() < 0) {
+void CChijiDlg::OnGunListClick(TreeItem item) {
+    if (item == kTreeNone || SelectedGun() < 0) {
         // A click beside the guns keeps the gun that is shown.
         if (m_list) m_list->SelectByData(uint32_t(m_shown));
-        return 0;
+        return;
     }
     ShowGun(SelectedGun());
-    return 0;
 }
 
 void CChijiDlg::ShowGun(int gun) {

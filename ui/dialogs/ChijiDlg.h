@@ -6,7 +6,8 @@
 
 #include "buttons/GunPresets.h"
 #include "profile/ProfileRecord.h"
-#include "ui/MessageMap.h"
+#include "macro/TreeModel.h"
+#include "platform/Message.h"
 #include "ui/dialogs/SkinnedDialog.h"
 
 #include <QColor>
@@ -25,9 +26,8 @@ class CColorSwatch;
 class CPngBtn;
 class CTreeCtrlImageEx;
 
-class CChijiDlg : public SkinnedDialog, public MessageWindow<CChijiDlg> {
+class CChijiDlg : public SkinnedDialog {
     Q_OBJECT
-    VORLA_DECLARE_MESSAGE_MAP(CChijiDlg)
 public:
     static constexpr int kGunListId = 18;
 
@@ -63,7 +63,8 @@ public:
     // Where a gun's row lies in the list, in dialog coordinates.
     QRect GunRowRect(int gun) const;
 
-    LRESULT OnGunListClick(WPARAM wParam, LPARAM lParam);
+    // A click on the gun list (kTreeNone: beside the guns).
+    void OnGunListClick(TreeItem item);
     void SelectOption(int option);
     void SelectTrigger(int i);
     void OnOk();

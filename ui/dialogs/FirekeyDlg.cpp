@@ -1,14 +1,16 @@
 #include "ui/dialogs/FirekeyDlg.h"
 
+#include "ui/skin/QtText.h"
+
 #include "app/TextTable.h"
 #include "buttons/FunctionCatalogue.h"
 #include "buttons/KeyNames.h"
 #include "config/AppConfig.h"
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
-#include "ui/InterfaceFont.h"
-#include "ui/SkinImage.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/dialogs/MsgDlg.h"
@@ -34,8 +36,6 @@ QString TextOr(const char* key, const char* fallback) {
     const std::string& t = Text(key);
     return t.empty() ? QString::fromLatin1(fallback) : QString::fromStdString(t);
 }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 // A whole decimal number 0..255 (digits only, not empty).
 bool ReadByte(const QString& text, int& value) {
     bool ok = false;

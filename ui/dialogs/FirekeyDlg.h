@@ -5,7 +5,7 @@
 
 #include "buttons/FireKey.h"
 #include "profile/ProfileRecord.h"
-#include "ui/MessageMap.h"
+#include "ui/window/MessageMap.h"
 #include "ui/dialogs/SkinnedDialog.h"
 
 #include <QDialog>

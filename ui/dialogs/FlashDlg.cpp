@@ -2,7 +2,7 @@
 
 #include "app/TextTable.h"
 #include "resources/SkinFolder.h"
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 #include "ui/main/SkinnedPage.h"
 
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // buttons; the keyboard cannot close it, the mouse can drag it.
 #pragma once
 
-#include "ui/WindowDrag.h"
+#include "ui/window/WindowDrag.h"
 
 #include <QImage>
 #include <QWidget>

@@ -3,10 +3,10 @@
 #include "app/TextTable.h"
 #include "buttons/KeyNames.h"
 #include "resources/SkinFolder.h"
-#include "ui/InterfaceFont.h"
-#include "ui/KeyTranslation.h"
-#include "ui/SkinImage.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/input/KeyTranslation.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/controls/PngBtn.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "app/TextTable.h"
 #include "ui/controls/PaletteButton.h"
 #include "resources/SkinFolder.h"
-#include "ui/InterfaceFont.h"
-#include "ui/SkinImage.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/controls/PngBtn.h"
 
 #include <QKeyEvent>
@@ -13,9 +13,6 @@
 
 namespace vorla {
 
-VORLA_BEGIN_MESSAGE_MAP(CPickClrDlg)
-    VORLA_ON_MESSAGE(WM_COLORBTN_CLICK, OnColorBtnClick)
-VORLA_END_MESSAGE_MAP()
 
 QColor CPickClrDlg::PaletteColor(int index) {
     static const QColor palette[7] = {QColor(255, 0, 0),   QColor(0, 0, 255),   QColor(0, 255, 0),
@@ -25,7 +22,7 @@ QColor CPickClrDlg::PaletteColor(int index) {
 }
 
 CPickClrDlg::CPickClrDlg(QWidget* owner)
-    : SkinnedDialog(owner), MessageWindow<CPickClrDlg>(this) {
+    : SkinnedDialog(owner) {
     setFont(DialogFont());
     SetSwallowedKeys({Qt::Key_F1}); // the help key; Escape closes as Cancel
     SetBackground(LoadSkinImage(SkinPath("msg_nr.png")));
@@ -47,6 +44,7 @@ CPickClrDlg::CPickClrDlg(QWidget* owner)
         b->SetIndex(i);
         b->SetDoubleClickDialog(false);
         b->SetFrameColor(QColor(250, 250, 250));
+        connect(b, &CPaletteButton::picked, this, [this](int index) { OnPaletteButton(index); });
         b->show();
         m_palette[i] = b;
     }
@@ -63,11 +61,10 @@ int CPickClrDlg::exec() {
     return QDialog::exec();
 }
 
-LRESULT CPickClrDlg::OnColorBtnClick(WPARAM, LPARAM lParam) {
+void CPickClrDlg::OnPaletteButton(int index) {
     for (CPaletteButton* b : m_palette)
         if (b) b->SetSelected(false);
-    if (lParam >= 0 && lParam < 7 && m_palette[lParam]) m_palette[lParam]->SetSelected(true);
-    return 0;
+    if (index >= 0 && index < 7 && m_palette[index]) m_palette[index]->SetSelected(true);
 }
 
 void CPickClrDlg::OnOk() {
@@ -89,7 +86,5 @@ void CPickClrDlg::paintEvent(QPaintEvent*) {
     if (!m_message.isEmpty())
         p.drawText(RectLTRB(110, 98, 510, 118), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_message);
 }
-
-
 
 } // namespace vorla

@@ -2,7 +2,6 @@
 // background, one of them selected; OK returns the selected colour.
 #pragma once
 
-#include "ui/MessageMap.h"
 #include "ui/dialogs/SkinnedDialog.h"
 
 #include <QDialog>
@@ -15,9 +14,8 @@ namespace vorla {
 class CPaletteButton;
 class CPngBtn;
 
-class CPickClrDlg : public SkinnedDialog, public MessageWindow<CPickClrDlg> {
+class CPickClrDlg : public SkinnedDialog {
     Q_OBJECT
-    VORLA_DECLARE_MESSAGE_MAP(CPickClrDlg)
 public:
     explicit CPickClrDlg(QWidget* owner);
     ~CPickClrDlg() override;
@@ -36,7 +34,8 @@ public:
     CPngBtn* OkButton() const { return m_ok; }
     CPngBtn* CloseButton() const { return m_close; }
 
-    LRESULT OnColorBtnClick(WPARAM wParam, LPARAM lParam);
+    // A palette button pressed: it becomes the one selected.
+    void OnPaletteButton(int index);
     void OnOk();
 
 protected:

@@ -1,5 +1,7 @@
 #include "ui/dialogs/QtUserDialogs.h"
 
+#include "ui/skin/QtText.h"
+
 #include "ui/dialogs/MsgDlg.h"
 
 #include <QApplication>
@@ -21,8 +23,6 @@ void OnUiThread(Fn fn) {
     }
     QMetaObject::invokeMethod(app, fn, Qt::BlockingQueuedConnection);
 }
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 

@@ -1,6 +1,6 @@
 #include "ui/dialogs/SkinnedDialog.h"
 
-#include "ui/WindowShape.h"
+#include "ui/window/WindowShape.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 // dialog says otherwise).
 #pragma once
 
-#include "ui/WindowDrag.h"
+#include "ui/window/WindowDrag.h"
 
 #include <QColor>
 #include <QDialog>

@@ -1,9 +1,9 @@
 #include "ui/dialogs/SupportDlg.h"
 
 #include "app/TextTable.h"
-#include "ui/InterfaceFont.h"
-#include "ui/SkinImage.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/controls/PngBtn.h"
 
 #include <QDesktopServices>

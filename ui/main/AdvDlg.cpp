@@ -1,5 +1,7 @@
 #include "ui/main/AdvDlg.h"
 
+#include "ui/skin/QtText.h"
+
 #include "app/Log.h"
 #include "app/TextTable.h"
 #include "config/AppConfig.h"
@@ -7,13 +9,14 @@
 #include "config/SensorCfg.h"
 #include "device/DeviceState.h"
 #include "ui/controls/ColorSwatch.h"
+#include "performance/DpiLevels.h"
 #include "performance/LightingModes.h"
 #include "performance/LightingSections.h"
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
-#include "ui/ControlMessages.h"
-#include "ui/SkinImage.h"
-#include "ui/UiTheme.h"
+#include "ui/controls/ValueMenuMessage.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/PngHSliderEx.h"
@@ -24,9 +27,6 @@
 namespace vorla {
 
 VORLA_BEGIN_MESSAGE_MAP(CAdvDlg)
-    VORLA_ON_MESSAGE(WM_HSLIDERBAR_MOVE, OnSliderMove)
-    VORLA_ON_MESSAGE(WM_HSLIDERBAR_SET, OnSliderSet)
-    VORLA_ON_MESSAGE(WM_COLOR_CHANGED, OnColorChanged)
     VORLA_ON_MESSAGE(WM_MENU_COMMAND, OnMenuCommand)
 VORLA_END_MESSAGE_MAP()
 
@@ -51,8 +51,6 @@ constexpr BoxField kBoxFields[] = {
     {CAdvDlg::kBoxFixedEffectLight, &LightingControls::effectLight},
 };
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 // A text button without pictures: the value display of a DPI row. Its
 // selected (checked) look marks the current level in red.
 CPngBtn* NewDisplay(QWidget* parent) {
@@ -76,16 +74,9 @@ CAdvDlg::CAdvDlg(QWidget* parent, const QImage& mainBackground, const QRect& are
 // ---------------------------------------------------------------------------
 // DPI rows
 
-bool CAdvDlg::XySensor() const {
-    const SensorCfg* s = pSensorCfg();
-    return s && (s->dwSensorID == 0x9800 || s->dwSensorID == 0x3360);
-}
+bool CAdvDlg::XySensor() const { return DpiSeparateXY(pSensorCfg()); }
 
-int CAdvDlg::LevelsInUse() const {
-    const SensorCfg* s = pSensorCfg();
-    if (!s) return 0;
-    return qBound(1, int(s->nLevelCount), kDpiLevelCount);
-}
+int CAdvDlg::LevelsInUse() const { return DpiLevelsInUse(pSensorCfg()); }
 
 QRect CAdvDlg::RowRect(int row) const {
     const AppConfig& c = Config();
@@ -101,7 +92,12 @@ void CAdvDlg::BuildDpiRows() {
         Row& row = m_rows[i];
         const QRect r = RowRect(i);
         row.slider = NewSmallPngHSliderBarEx(this, r, kFirstSliderId + i, bg, c.DpiBarY, c.DpiSliderY);
-        if (row.slider) row.slider->SetTicks(LoadSkinImage(SkinPath("bar_dot.png")), 0);
+        if (row.slider) {
+            row.slider->SetTicks(LoadSkinImage(SkinPath("bar_dot.png")), 0);
+            connect(row.slider, &CPngHSliderBarEx::thumbMoved, this,
+                    [this, i](int thumb, int value) { OnThumbMoved(i, thumb, value); });
+            connect(row.slider, &CPngHSliderBarEx::thumbSet, this, [this, i](int thumb, int) { OnThumbSet(i, thumb); });
+        }
         row.enable = NewSmallPngButton3(this, "check_nr.png", "check_ov.png", "check_dn.png",
                                         QPoint(r.left() - 85, r.top() + 9), bg, nullptr, nullptr, CPngBtn::Toggle);
         if (row.enable) connect(row.enable, &CPngBtn::clicked, this, [this, i] { OnEnableClicked(i); });
@@ -111,6 +107,7 @@ void CAdvDlg::BuildDpiRows() {
         row.swatch->SetFreeChoice(c.DpiRGB);
         row.swatch->SetReadOnly(c.DpiColorReadOnly);
         row.swatch->SetColor(QColor(255, 0, 0));
+        connect(row.swatch, &CColorSwatch::colorChanged, this, [this] { GetUI(); });
         row.xText = NewDisplay(this);
         row.yText = NewDisplay(this);
     }
@@ -179,41 +176,44 @@ void CAdvDlg::SetUI(ProfileFile* profile) {
         update();
         return;
     }
-    const bool separate = profile->bSeparateXY != 0;
-    if (m_xy) m_xy->SetChecked(separate);
-    const int n = LevelsInUse();
+    const DpiRows rows = DpiRowsFromProfile(*profile, LevelsInUse());
+    if (m_xy) m_xy->SetChecked(rows.separate);
     for (int i = 0; i < kDpiLevelCount; ++i) {
         Row& row = m_rows[i];
-        const DpiLevel& d = profile->Dpi[i];
+        const DpiRow& d = rows.rows[size_t(i)];
         if (row.slider) {
-            row.slider->SetIndependent(separate);
-            row.slider->Thumb(1)->SetPosition(d.X, false);
-            if (separate) row.slider->Thumb(2)->SetPosition(d.Y, false);
+            row.slider->SetIndependent(rows.separate);
+            row.slider->Thumb(1)->SetPosition(d.x, false);
+            if (rows.separate) row.slider->Thumb(2)->SetPosition(d.y, false);
             else row.slider->Thumb(2)->SetStep(row.slider->Thumb(1)->Step(), false);
         }
-        row.swatch->SetColor(FromColorRef(d.Color));
-        if (row.enable) row.enable->SetChecked(i < n && d.bDisable == 0);
+        row.swatch->SetColor(FromColorRef(d.colour));
+        if (row.enable) row.enable->SetChecked(d.on);
         ShowRowValues(i);
     }
     SetLightingUI();
     update();
 }
 
-void CAdvDlg::GetUI() {
-    if (!m_profile) return;
-    ProfileFile& p = *m_profile;
-    const bool separate = m_xy && m_xy->Checked();
-    p.bSeparateXY = separate ? 1 : 0;
+DpiRows CAdvDlg::RowsFromPage() const {
+    DpiRows rows = m_profile ? DpiRowsFromProfile(*m_profile, LevelsInUse()) : DpiRows{};
+    rows.separate = m_xy && m_xy->Checked();
     for (int i = 0; i < kDpiLevelCount; ++i) {
         const Row& row = m_rows[i];
-        DpiLevel& d = p.Dpi[i];
-        d.bDisable = row.enable && row.enable->Checked() ? 0 : 1;
+        DpiRow& d = rows.rows[size_t(i)];
+        d.on = row.enable && row.enable->Checked();
         if (row.slider) {
-            d.X = row.slider->Thumb(1)->Value();
-            d.Y = separate && row.slider->Independent() ? row.slider->Thumb(2)->Value() : d.X;
+            d.x = row.slider->Thumb(1)->Value();
+            d.y = rows.separate && row.slider->Independent() ? row.slider->Thumb(2)->Value() : d.x;
         }
-        d.Color = ToColorRef(row.swatch->Color());
+        d.colour = ToColorRef(row.swatch->Color());
     }
+    return rows;
+}
+
+void CAdvDlg::GetUI() {
+    if (!m_profile) return;
+    DpiRowsToProfile(RowsFromPage(), *m_profile);
     GetLightingUI();
 }
 
@@ -241,12 +241,10 @@ void CAdvDlg::UpdateDisplays(int row, int thumb) {
     }
 }
 
-LRESULT CAdvDlg::OnSliderMove(WPARAM wParam, LPARAM lParam) {
-    const ThumbMessage m = ThumbMessage::From(lParam);
-    const int row = m.barId - kFirstSliderId, thumb = m.thumb;
-    if (row < 0 || row >= kDpiLevelCount || !m_rows[row].slider) return 0;
+void CAdvDlg::OnThumbMoved(int row, int thumb, int value) {
+    if (row < 0 || row >= kDpiLevelCount || !m_rows[row].slider) return;
     // While dragging the thumb may not yet sit on the value it reports.
-    const QString text = QString::number(int(wParam));
+    const QString text = QString::number(value);
     const Row& r = m_rows[row];
     if (!r.slider->Independent()) {
         r.xText->SetText(text);
@@ -254,49 +252,30 @@ LRESULT CAdvDlg::OnSliderMove(WPARAM wParam, LPARAM lParam) {
     } else {
         (thumb == 1 ? r.xText : r.yText)->SetText(text);
     }
-    return 0;
 }
 
-LRESULT CAdvDlg::OnSliderSet(WPARAM, LPARAM lParam) {
-    const ThumbMessage m = ThumbMessage::From(lParam);
-    const int row = m.barId - kFirstSliderId;
-    if (row < 0 || row >= kDpiLevelCount) return 0;
-    UpdateDisplays(row, m.thumb);
+void CAdvDlg::OnThumbSet(int row, int thumb) {
+    if (row < 0 || row >= kDpiLevelCount) return;
+    UpdateDisplays(row, thumb);
     GetUI();
-    return 0;
-}
-
-LRESULT CAdvDlg::OnColorChanged(WPARAM, LPARAM) {
-    GetUI();
-    return 0;
 }
 
 void CAdvDlg::OnEnableClicked(int i) {
-    const int n = LevelsInUse();
-    if (i < 0 || i >= n || !m_rows[i].enable) return;
-    CPngBtn* box = m_rows[i].enable;
-    if (box->Checked()) {
-        int unchecked = 0;
-        for (int k = 0; k < n; ++k)
-            if (m_rows[k].enable && !m_rows[k].enable->Checked()) ++unchecked;
-        if (unchecked >= n - 1) {
-            Dialogs().Message(Hwnd(), Text("tc_msg28"));
-            return;
-        }
-        if (m_profile && i == g_nCurDpiLevel) {
-            auto enabled = [&](int k) { return m_rows[k].enable && m_rows[k].enable->Checked(); };
-            int next = -1;
-            for (int k = i + 1; k < n && next < 0; ++k)
-                if (enabled(k)) next = k;
-            for (int k = 0; k < i && next < 0; ++k)
-                if (enabled(k)) next = k;
-            if (next >= 0) {
-                g_nCurDpiLevel = next;
-                ShowCurrentLevel(next);
-            }
-        }
+    if (i < 0 || i >= kDpiLevelCount || !m_rows[i].enable) return;
+    DpiRows rows = RowsFromPage();
+    // The mouse's current level moves only when a profile is shown.
+    const int current = m_profile ? g_nCurDpiLevel.load() : -1;
+    const DpiLevelSwitch s = ToggleDpiLevel(rows, LevelsInUse(), i, current);
+    if (s.refused) {
+        Dialogs().Message(Hwnd(), Text(kLastDpiLevelText));
+        return;
     }
-    box->SetChecked(!box->Checked());
+    if (!s.changed) return;
+    if (s.current != current) {
+        g_nCurDpiLevel = s.current;
+        ShowCurrentLevel(s.current);
+    }
+    m_rows[i].enable->SetChecked(rows.rows[size_t(i)].on);
     GetUI();
 }
 

@@ -3,9 +3,10 @@
 // lighting title. Every change is copied at once into the current profile.
 #pragma once
 
+#include "performance/DpiLevels.h"
 #include "performance/LightingSections.h"
 #include "profile/ProfileRecord.h"
-#include "ui/MessageMap.h"
+#include "ui/window/MessageMap.h"
 #include "ui/main/SkinnedPage.h"
 
 #include <QString>
@@ -77,9 +78,9 @@ public:
     // The items of the menu a click on the box opens (empty: none opens).
     std::vector<int> MenuCodes(int boxId) const;
 
-    LRESULT OnSliderMove(WPARAM wParam, LPARAM lParam);
-    LRESULT OnSliderSet(WPARAM wParam, LPARAM lParam);
-    LRESULT OnColorChanged(WPARAM wParam, LPARAM lParam);
+    // A DPI row's thumb dragged (the value it would take) and set.
+    void OnThumbMoved(int row, int thumb, int value);
+    void OnThumbSet(int row, int thumb);
     LRESULT OnMenuCommand(WPARAM wParam, LPARAM lParam);
 
 protected:
@@ -104,6 +105,8 @@ private:
     };
 
     void BuildDpiRows();
+    // The DPI rows as the controls hold them.
+    DpiRows RowsFromPage() const;
     void BuildLighting();
     QRect RowRect(int row) const;
     int LevelsInUse() const;

@@ -1,15 +1,19 @@
 #include "ui/main/KeyDlg.h"
 
+#include "ui/skin/QtText.h"
+
 #include "app/Log.h"
 #include "app/TextTable.h"
 #include "buttons/FunctionCatalogue.h"
 #include "config/AppConfig.h"
 #include "config/DefaultKeyTable.h"
+#include "config/ModeNames.h"
 #include "config/SensorCfg.h"
+#include "device/ApplyChecks.h"
 #include "device/USBDriver.h"
 #include "resources/SkinFolder.h"
-#include "ui/SkinImage.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/PngSlider.h"
@@ -27,13 +31,9 @@ namespace vorla {
 
 VORLA_BEGIN_MESSAGE_MAP(CKeyDlg)
     VORLA_ON_MESSAGE(WM_MENU_COMMAND, OnMenuCommand)
-    VORLA_ON_MESSAGE(WM_SLIDERBAR_MOVE, OnSliderMove)
-    VORLA_ON_MESSAGE(WM_SLIDERBAR_SET, OnSliderSet)
 VORLA_END_MESSAGE_MAP()
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 const std::vector<int> kSpeedValues{1, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20};
 const std::vector<int> kDoubleClickValues{830, 760, 690, 620, 550, 480, 410, 340, 270, 200};
@@ -100,7 +100,10 @@ CPngSliderBar* CKeyDlg::Bar(int id) const {
 CPngSliderBar* CKeyDlg::NewBar(int number, int id, int steps) {
     const Point& p = Config().ptKeyBar[number - 1];
     CPngSliderBar* bar = NewSmallPngSliderBar(this, QPoint(p.x, p.y), std::max(steps, 1), id, Pieces());
-    if (bar) bar->SetOwner(this);
+    if (bar) {
+        connect(bar, &CPngSliderBar::valueMoved, this, [this, id](int value) { OnBarMoved(id, value); });
+        connect(bar, &CPngSliderBar::valueSet, this, [this, id](int value) { OnBarSet(id, value); });
+    }
     return bar;
 }
 
@@ -228,7 +231,7 @@ void CKeyDlg::UpdateRateBarVisibility() {
     CPngSliderBar* rate = m_bars[3];
     if (!rate) return;
     const AppConfig& c = Config();
-    rate->setVisible(c.ShowUsbRate != 0 && !(c.FW15 && m_mode == 1) && !RateValues().empty());
+    rate->setVisible(ModeRateChosen(c, m_mode) && !RateValues().empty());
     update();
 }
 
@@ -283,9 +286,8 @@ void CKeyDlg::SelectMode(int mode, bool send) {
         if (m_modes[size_t(m)]) m_modes[size_t(m)]->SetChecked(m == mode);
     m_mode = mode;
     const AppConfig& c = Config();
-    // Products that switch modes by command; FW 15 runs mode 2 at 250 Hz.
-    const bool command = send && m_profile && (c.ZQ5730 != 0 || c.FW15);
-    if (command && c.FW15) m_profile->ReportRate[1] = 0x250;
+    const bool command = send && m_profile && ModesSwitchByCommand(c);
+    if (command) PinModeTwoRate(c, *m_profile);
     if (m_profile) {
         m_profile->nMode = mode;
         if (m_bars[3]) m_bars[3]->SetPosition(int(m_profile->ReportRate[mode]), false);
@@ -353,16 +355,14 @@ void CKeyDlg::OnCheckBox(int box) {
     PageToProfile();
 }
 
-LRESULT CKeyDlg::OnSliderMove(WPARAM, LPARAM lParam) {
-    if (ShowsValue(int(lParam))) update();
-    return 0;
+void CKeyDlg::OnBarMoved(int barId, int) {
+    if (ShowsValue(barId)) update();
 }
 
-LRESULT CKeyDlg::OnSliderSet(WPARAM, LPARAM lParam) {
-    if (!ShowsValue(int(lParam))) return 0;
+void CKeyDlg::OnBarSet(int barId, int) {
+    if (!ShowsValue(barId)) return;
     update();
     PageToProfile();
-    return 0;
 }
 
 void CKeyDlg::HoverTick() {
@@ -456,16 +456,11 @@ void CKeyDlg::paintEvent(QPaintEvent* e) {
     }
 
     // The mode selectors' texts.
-    const char* modeTexts[3] = {"tc_mode1", "tc_mode2", "tc_mode3"};
-    if (c.FW15) {
-        modeTexts[0] = "tc_chiji17";
-        modeTexts[1] = "tc_chiji19";
-        modeTexts[2] = nullptr;
-    }
     for (int m = 0; m < kModeCount; ++m) {
         const CPngBtn* r = m_modes[size_t(m)];
-        if (!r || !r->isVisible() || !modeTexts[m]) continue;
-        p.drawText(BesideBox(r->geometry()), line | Qt::AlignLeft, Q(Text(modeTexts[m])));
+        const char* name = ModeNameKey(c.FW15, m);
+        if (!r || !r->isVisible() || !name) continue;
+        p.drawText(BesideBox(r->geometry()), line | Qt::AlignLeft, Q(Text(name)));
     }
 
     // The check boxes' texts.

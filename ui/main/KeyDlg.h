@@ -9,7 +9,7 @@
 #pragma once
 
 #include "profile/ProfileRecord.h"
-#include "ui/MessageMap.h"
+#include "ui/window/MessageMap.h"
 #include "ui/main/SkinnedPage.h"
 
 #include <QBasicTimer>
@@ -70,8 +70,9 @@ public:
     void HoverAt(const QPoint& cursor);
 
     LRESULT OnMenuCommand(WPARAM wParam, LPARAM lParam);
-    LRESULT OnSliderMove(WPARAM wParam, LPARAM lParam);
-    LRESULT OnSliderSet(WPARAM wParam, LPARAM lParam);
+    // A step bar's thumb dragged (the value it would take) and set.
+    void OnBarMoved(int barId, int value);
+    void OnBarSet(int barId, int value);
 
     // For the window and its checks.
     int Mode() const { return m_mode; }

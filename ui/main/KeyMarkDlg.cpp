@@ -2,7 +2,7 @@
 
 #include "config/SensorCfg.h"
 #include "resources/SkinFolder.h"
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 
 #include <QMouseEvent>
 #include <QPainter>

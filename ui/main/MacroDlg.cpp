@@ -1,5 +1,7 @@
 #include "ui/main/MacroDlg.h"
 
+#include "ui/skin/QtText.h"
+
 #include "app/Log.h"
 #include "app/TextTable.h"
 #include "config/AppConfig.h"
@@ -8,10 +10,10 @@
 #include "platform/Clock.h"
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
-#include "ui/InterfaceFont.h"
-#include "ui/KeyTranslation.h"
-#include "ui/SkinImage.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/input/KeyTranslation.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/TreeCtrlEx.h"
@@ -29,16 +31,10 @@
 namespace vorla {
 
 VORLA_BEGIN_MESSAGE_MAP(CMacroDlg)
-    VORLA_ON_MESSAGE(WM_TREE_CLICK, OnTreeClick)
-    VORLA_ON_MESSAGE(WM_TREE_RCLICK, OnTreeRClick)
-    VORLA_ON_MESSAGE(WM_TREE_DBLCLK, OnTreeDblClk)
     VORLA_ON_MESSAGE(WM_MENU_COMMAND, OnMenuCommand)
-    VORLA_ON_MESSAGE(WM_MACRO_KEY, OnMacroKey)
 VORLA_END_MESSAGE_MAP()
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 
 const QColor kMenuBackground(0x32, 0x32, 0x32);
@@ -122,6 +118,9 @@ CTreeCtrlEx* CMacroDlg::NewTree(int id, const Rect& rect) {
     tree->SetTextColors(t.listTxtNr, t.listTxtDn);
     tree->SetFrameColor(t.macFrame);
     tree->SetDebugFrames(t.uiDebug != 0);
+    connect(tree, &CTreeCtrlEx::itemClicked, this, [this, id](TreeItem item) { OnTreeClick(id, item); });
+    connect(tree, &CTreeCtrlEx::itemRightClicked, this, [this, id](TreeItem item) { OnTreeRClick(id, item); });
+    connect(tree, &CTreeCtrlEx::itemDoubleClicked, this, [this, id](TreeItem item) { OnTreeDblClk(id, item); });
     tree->show();
     return tree;
 }
@@ -345,11 +344,6 @@ void CMacroDlg::RecordKey(const QKeyEvent& e) {
     TakeKey(vk, e.type() == QEvent::KeyRelease, key.timeMs);
 }
 
-LRESULT CMacroDlg::OnMacroKey(WPARAM wParam, LPARAM lParam) {
-    TakeKey(uint8_t(wParam), (lParam & 0x80) != 0, GetTickCount());
-    return 0;
-}
-
 void CMacroDlg::TakeKey(uint8_t vk, bool release, uint32_t timeMs) {
     if (int(vk) == m_lastKey && release == m_lastRelease) return; // held keys repeat
     if (m_recordCalls >= kMaxRecordCalls) return;
@@ -493,23 +487,22 @@ void CMacroDlg::DeleteEvent() {
 }
 
 // ---------------------------------------------------------------------------
-// Messages of the trees and the menus
+// The trees and the menus
 
-LRESULT CMacroDlg::OnTreeClick(WPARAM wParam, LPARAM lParam) {
+void CMacroDlg::OnTreeClick(int treeId, TreeItem item) {
     DestroyMenuEx();
     if (m_recording) {
         setFocus(Qt::OtherFocusReason);
-        return 0;
+        return;
     }
-    if (int(wParam) != kMacroTreeId) return 0;
-    const TreeItem item = TreeItem(lParam);
+    if (treeId != kMacroTreeId) return;
     if (item == kTreeNone) {
         ClearEventList();
-        return 0;
+        return;
     }
     if (!m_library.Tree().Node(item)) {
         Message("OnListItemClick: pItem=0");
-        return 0;
+        return;
     }
     if (m_library.IsFolder(item)) {
         ClearEventList();
@@ -518,31 +511,27 @@ LRESULT CMacroDlg::OnTreeClick(WPARAM wParam, LPARAM lParam) {
     }
     // Unsaved edits of the page are dropped; the record keeps its change bits.
     ShowSaveButton(false);
-    return 0;
 }
 
-LRESULT CMacroDlg::OnTreeRClick(WPARAM wParam, LPARAM lParam) {
+void CMacroDlg::OnTreeRClick(int treeId, TreeItem item) {
     DestroyMenuEx();
-    if (RefusedWhileRecording()) return 0;
-    const TreeItem item = TreeItem(lParam);
+    if (RefusedWhileRecording()) return;
     const QPoint at = QCursor::pos() + QPoint(2, 0);
-    if (int(wParam) == kMacroTreeId) {
+    if (treeId == kMacroTreeId) {
         m_macroTree->setFocus(Qt::MouseFocusReason);
-        if (item != kTreeNone) OnTreeClick(wParam, lParam);
+        if (item != kTreeNone) OnTreeClick(treeId, item);
         else ClearEventList();
         OpenMenu(LibraryMenuItems(m_library.MenuSetFor(item)), m_library.MenuSetFor(item), at, kTreeMenuWidth);
-    } else if (int(wParam) == kEventListId) {
+    } else if (treeId == kEventListId) {
         m_eventTree->setFocus(Qt::MouseFocusReason);
         if (item != kTreeNone) OpenMenu(LibraryMenuItems(kEventMenuSet), kEventMenuSet, at, kTreeMenuWidth);
     }
-    return 0;
 }
 
-LRESULT CMacroDlg::OnTreeDblClk(WPARAM wParam, LPARAM lParam) {
+void CMacroDlg::OnTreeDblClk(int treeId, TreeItem item) {
     DestroyMenuEx();
-    if (m_recording || int(wParam) != kEventListId || lParam == 0) return 0;
+    if (m_recording || treeId != kEventListId || item == kTreeNone) return;
     EditEvent();
-    return 0;
 }
 
 LRESULT CMacroDlg::OnMenuCommand(WPARAM wParam, LPARAM lParam) {

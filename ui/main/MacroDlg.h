@@ -7,7 +7,7 @@
 
 #include "macro/EventList.h"
 #include "macro/MacroLibrary.h"
-#include "ui/MessageMap.h"
+#include "ui/window/MessageMap.h"
 #include "ui/main/SkinnedPage.h"
 
 #include <QString>
@@ -61,11 +61,12 @@ public:
     void OnOperation(int op);
     void OnCountChanged();
 
-    LRESULT OnTreeClick(WPARAM wParam, LPARAM lParam);
-    LRESULT OnTreeRClick(WPARAM wParam, LPARAM lParam);
-    LRESULT OnTreeDblClk(WPARAM wParam, LPARAM lParam);
+    // A tree's item (kTreeNone: beside the items) clicked, right-clicked,
+    // double-clicked.
+    void OnTreeClick(int treeId, TreeItem item);
+    void OnTreeRClick(int treeId, TreeItem item);
+    void OnTreeDblClk(int treeId, TreeItem item);
     LRESULT OnMenuCommand(WPARAM wParam, LPARAM lParam);
-    LRESULT OnMacroKey(WPARAM wParam, LPARAM lParam);
 
     // The library's calls back into the page.
     void ClearEventList() override;

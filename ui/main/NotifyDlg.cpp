@@ -1,9 +1,9 @@
 #include "ui/main/NotifyDlg.h"
 
 #include "resources/SkinFolder.h"
-#include "ui/InterfaceFont.h"
-#include "ui/SkinImage.h"
-#include "ui/WindowShape.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/window/WindowShape.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -4,8 +4,8 @@
 #include "config/AppConfig.h"
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
-#include "ui/InterfaceFont.h"
-#include "ui/SkinImage.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/SkinImage.h"
 #include "ui/controls/PngBtn.h"
 
 #include <QCloseEvent>
@@ -14,6 +14,7 @@
 
 namespace vorla {
 
+// Both come from the write thread: its progress, and its end.
 VORLA_BEGIN_MESSAGE_MAP(CProgressDlg)
     VORLA_ON_MESSAGE(WM_APPLY_PROGRESS, OnApplyProgress)
     VORLA_ON_MESSAGE(WM_CLOSE, OnCloseMessage)

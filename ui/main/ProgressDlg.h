@@ -2,7 +2,7 @@
 // with WM_APPLY_PROGRESS and closes with WM_CLOSE when the write has ended.
 #pragma once
 
-#include "ui/MessageMap.h"
+#include "ui/window/MessageMap.h"
 #include "ui/dialogs/SkinnedDialog.h"
 
 #include <QDialog>

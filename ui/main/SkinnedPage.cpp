@@ -2,9 +2,9 @@
 
 #include "config/AppConfig.h"
 #include "resources/SkinFolder.h"
-#include "ui/InterfaceFont.h"
-#include "ui/UiTheme.h"
-#include "ui/SkinImage.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/UiTheme.h"
+#include "ui/skin/SkinImage.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "config/Geometry.h"
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 
 #include <QImage>
 #include <QPointer>

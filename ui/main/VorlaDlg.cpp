@@ -3,6 +3,8 @@
 // VorlaDlgDevice.cpp.
 #include "ui/main/VorlaDlg.h"
 
+#include "ui/skin/QtText.h"
+
 #include "app/Log.h"
 #include "app/Startup.h"
 #include "app/TextTable.h"
@@ -15,10 +17,10 @@
 #include "platform/UserDialogs.h"
 #include "profile/StateFiles.h"
 #include "resources/SkinFolder.h"
-#include "ui/InterfaceFont.h"
-#include "ui/SkinCache.h"
-#include "ui/SkinImage.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/SkinCache.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/dialogs/FlashDlg.h"
@@ -31,7 +33,7 @@
 #include "ui/main/MainMessages.h"
 #include "ui/main/NotifyDlg.h"
 #include "ui/main/SkinnedPage.h"
-#include "ui/WindowShape.h"
+#include "ui/window/WindowShape.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,7 +64,6 @@ constexpr int kButtonGap = 10;    // between restore, apply and cancel
 constexpr int kCloseGap = 5;      // between minimise and close
 constexpr int kSmallButton = 22;  // minimise and close
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 bool Empty(const Rect& r) { return r.Width() <= 0 || r.Height() <= 0; }
 
 QString IconPath() { return Q(AppFolder()) + "appico.ico"; }
@@ -83,6 +84,11 @@ std::vector<QImage> ReadIconFrames(const QString& path) {
 
 } // namespace
 
+// Why each of these is a message: a second instance (another process) and
+// the tray icon ask for the window; the listener thread and the device
+// notifier's thread report the mouse; the skinned menu reports as its
+// library does; the tray menu's commands and the window's own close wait
+// until the menu's or the start-up's handler has returned.
 VORLA_BEGIN_MESSAGE_MAP(CVorlaDlg)
     VORLA_ON_MESSAGE(WM_TRAYNOTIFY, OnTrayNotify)
     VORLA_ON_MESSAGE(WM_DEVICE_EVENT, OnDeviceEvent)

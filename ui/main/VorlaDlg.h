@@ -10,9 +10,9 @@
 #include "platform/DeviceNotifier.h"
 #include "platform/SingleInstance.h"
 #include "profile/ProfileList.h"
-#include "ui/MessageMap.h"
-#include "ui/SkinImage.h"
-#include "ui/WindowDrag.h"
+#include "ui/window/MessageMap.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/window/WindowDrag.h"
 #include "ui/main/ApplyWriter.h"
 #include "ui/main/TrayIcon.h"
 

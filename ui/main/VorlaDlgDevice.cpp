@@ -7,6 +7,7 @@
 #include "app/TextTable.h"
 #include "config/AppConfig.h"
 #include "config/SensorCfg.h"
+#include "device/ApplyChecks.h"
 #include "device/DeviceEvent.h"
 #include "device/DeviceState.h"
 #include "platform/Clock.h"
@@ -21,27 +22,7 @@
 #include "ui/main/NotifyDlg.h"
 #include "ui/main/ProgressDlg.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cstdio>
-
 namespace vorla {
-
-namespace {
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return s;
-}
-
-// Whether a device notice names the configured mouse.
-bool IsOurMouse(const std::string& name) {
-    char match[40];
-    std::snprintf(match, sizeof(match), "USB#VID_%04x&PID_%04x", unsigned(Config().VID), unsigned(Config().PID));
-    return Lower(name).find(Lower(match)) != std::string::npos;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Events from the mouse
@@ -70,7 +51,7 @@ LRESULT CVorlaDlg::OnDeviceChange(WPARAM wParam, LPARAM) {
         change = m_changes.front();
         m_changes.pop_front();
     }
-    if (!IsOurMouse(change.name)) return 0;
+    if (!NamesOurMouse(change.name, Config())) return 0;
     if (wParam == DBT_DEVICEARRIVAL) OnDeviceArrival();
     else if (wParam == DBT_DEVICEREMOVECOMPLETE) OnDeviceRemoval();
     return 0;
@@ -122,13 +103,9 @@ void CVorlaDlg::OnDeviceRemoval() {
 void CVorlaDlg::OnApply() {
     DestroyMenuEx();
     if (m_writing) return;
-    const AppConfig& c = Config();
-    if (!m_driver.IsOpen() && c.GoWithNoDev == 0) {
-        Dialogs().Message(Hwnd(), Text("tc_msg15"));
-        return;
-    }
-    if (m_driver.Count() >= 2) {
-        Dialogs().Message(Hwnd(), Text("tc_msg36"));
+    const ApplyRefusal refusal = RefuseApply(m_driver.IsOpen(), m_driver.Count(), Config());
+    if (refusal != ApplyRefusal::None) {
+        Dialogs().Message(Hwnd(), Text(ApplyRefusalText(refusal)));
         return;
     }
     if (m_keyDlg) m_keyDlg->PageToProfile();

@@ -18,7 +18,7 @@
 #include "profile/ProfileDefaults.h"
 #include "profile/StateFiles.h"
 #include "resources/SkinFolder.h"
-#include "ui/UiTheme.h"
+#include "ui/skin/UiTheme.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/main/AdvDlg.h"

@@ -1,4 +1,4 @@
-#include "ui/SystemColorDialog.h"
+#include "ui/dialogs/SystemColorDialog.h"
 
 #include <QColorDialog>
 

@@ -1,4 +1,4 @@
-#include "ui/MessageMap.h"
+#include "ui/window/MessageMap.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "ui/UiTheme.h"
+#include "ui/skin/UiTheme.h"
 
 #include "config/AppConfig.h"
 

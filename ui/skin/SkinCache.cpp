@@ -1,4 +1,4 @@
-#include "ui/SkinCache.h"
+#include "ui/skin/SkinCache.h"
 
 #include "app/Log.h"
 #include "base/ContentHash.h"

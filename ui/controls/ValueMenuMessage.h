@@ -1,7 +1,6 @@
-// The parameters of the messages a skinned control posts to its page, packed
-// and read in one place. The message ids and the meaning of wParam/lParam
-// stay as they always were (they are what the pages' message tables list);
-// pages and tests use these helpers instead of shifting bits by hand.
+// The parameters of the skinned menu's message to a page's value menu,
+// packed and read in one place (the menu reports the way its library always
+// did); pages and tests use these helpers instead of shifting bits by hand.
 #pragma once
 
 #include "platform/Message.h"
@@ -9,18 +8,6 @@
 #include <cstdint>
 
 namespace vorla {
-
-// WM_HSLIDERBAR_SET / WM_HSLIDERBAR_MOVE: wParam the value, lParam
-// thumb << 16 | the bar's id (thumb 1 is the first, 2 the second).
-struct ThumbMessage {
-    int thumb = 1;
-    int barId = 0;
-
-    LPARAM Pack() const { return LPARAM((uint32_t(thumb) << 16) | (uint32_t(barId) & 0xFFFF)); }
-    static ThumbMessage From(LPARAM lParam) {
-        return ThumbMessage{int((lParam >> 16) & 0xFFFF) == 1 ? 1 : 2, int(lParam & 0xFFFF)};
-    }
-};
 
 // WM_MENU_COMMAND of a page's value menu: wParam position << 8 | the chosen
 // code (the code in the low byte), lParam the menu's tag, which the page

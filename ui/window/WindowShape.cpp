@@ -1,4 +1,4 @@
-#include "ui/WindowShape.h"
+#include "ui/window/WindowShape.h"
 
 
 #include <cstdlib>

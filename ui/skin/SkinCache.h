@@ -14,7 +14,7 @@
 
 #include "resources/SkinCacheEntry.h"
 #include "resources/StartupPictures.h"
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -4,7 +4,7 @@
 // application folder (SkinAppFolder()). For skin designers and reviewers.
 #pragma once
 
-#include "ui/UiTheme.h"
+#include "ui/skin/UiTheme.h"
 
 #include <QImage>
 #include <QString>

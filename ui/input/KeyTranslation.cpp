@@ -1,4 +1,4 @@
-#include "ui/KeyTranslation.h"
+#include "ui/input/KeyTranslation.h"
 
 #include "platform/Clock.h"
 

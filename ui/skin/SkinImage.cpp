@@ -1,7 +1,7 @@
-#include "ui/SkinImage.h"
+#include "ui/skin/SkinImage.h"
 
-#include "ui/SkinCache.h"
-#include "ui/WindowShape.h"
+#include "ui/skin/SkinCache.h"
+#include "ui/window/WindowShape.h"
 
 #include <QBitmap>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ui/SkinGallery.h"
+#include "tools/skingallery/SkinGallery.h"
 
 #include "app/TextTable.h"
 #include "buttons/KeyCapture.h"
@@ -6,9 +6,9 @@
 #include "config/SensorCfg.h"
 #include "ui/dialogs/PickClrDlg.h"
 #include "resources/SkinFolder.h"
-#include "ui/InterfaceFont.h"
-#include "ui/SkinImage.h"
-#include "ui/WindowShape.h"
+#include "ui/skin/InterfaceFont.h"
+#include "ui/skin/SkinImage.h"
+#include "ui/window/WindowShape.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/PngHSliderEx.h"
@@ -677,7 +677,7 @@ QImage RenderSkinGallery() {
         CPickClrDlg picker(nullptr);
         picker.setAttribute(Qt::WA_DontShowOnScreen);
         picker.SetTitle(T("tc_tips", "Tips"));
-        picker.Send(WM_COLORBTN_CLICK, 1, 3);
+        picker.OnPaletteButton(3);
         sheet.Cell(DialogCell(picker), "colour picker, cyan selected");
         sheet.Cell(ProgressCell(62), "progress_nr.png with progress_ov.png at 62 %");
     }

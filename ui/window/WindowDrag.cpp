@@ -1,4 +1,4 @@
-#include "ui/WindowDrag.h"
+#include "ui/window/WindowDrag.h"
 
 #include <QMouseEvent>
 #include <QWidget>

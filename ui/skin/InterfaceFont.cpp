@@ -1,4 +1,4 @@
-#include "ui/InterfaceFont.h"
+#include "ui/skin/InterfaceFont.h"
 
 #include "resources/SkinFolder.h"
 

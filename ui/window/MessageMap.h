@@ -4,14 +4,18 @@
 // first and from MessageWindow<Itself> second, and lists its handlers in a
 // table, the way a message map does:
 //
-//     class CPickClrDlg : public QDialog, public MessageWindow<CPickClrDlg> {
-//         VORLA_DECLARE_MESSAGE_MAP(CPickClrDlg)
-//         LRESULT OnColorBtnClick(WPARAM wParam, LPARAM lParam);
+//     class CProgressDlg : public QDialog, public MessageWindow<CProgressDlg> {
+//         VORLA_DECLARE_MESSAGE_MAP(CProgressDlg)
+//         LRESULT OnApplyProgress(WPARAM wParam, LPARAM lParam);
 //     };
 //
-//     VORLA_BEGIN_MESSAGE_MAP(CPickClrDlg)
-//         VORLA_ON_MESSAGE(WM_COLORBTN_CLICK, OnColorBtnClick)
+//     VORLA_BEGIN_MESSAGE_MAP(CProgressDlg)
+//         VORLA_ON_MESSAGE(WM_APPLY_PROGRESS, OnApplyProgress)
 //     VORLA_END_MESSAGE_MAP()
+//
+// Only what crosses a thread or a process, and the skinned menu, travels
+// this way (platform/Message.h lists them); a control tells its page on the
+// same thread with a typed Qt signal.
 //
 // The window registers itself as a MessageTarget while it lives. Any thread
 // may PostMessage() to its handle; the message travels as a queued event to
