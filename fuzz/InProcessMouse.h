@@ -15,6 +15,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace fuzzsupport {
 
@@ -66,6 +67,42 @@ inline void Drain(int fd) {
     uint8_t buffer[vmouse::kMaxPacket];
     while (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
     }
+}
+
+// One input as pieces (u8 connection 0-2, u16 length little-endian, the
+// bytes; at most 32), each handed to `send(fd, bytes, size)` on its
+// connection to `mouse`, opened when first used; what comes back is read.
+// A failed send closes that connection (the next piece opens it anew). At
+// the end the connections close and the mouse is put back to its power-on
+// state.
+template <typename Send>
+void RunPieces(InProcessMouse& mouse, const uint8_t* data, size_t size, Send send) {
+    constexpr int kConnections = 3;
+    constexpr int kMaxPieces = 32;
+    mouse.EnsureRunning();
+    int fds[kConnections] = {-1, -1, -1};
+    size_t at = 0;
+    for (int n = 0; n < kMaxPieces && at + 3 <= size; ++n) {
+        const int c = data[at] % kConnections;
+        size_t length = size_t(data[at + 1]) | size_t(data[at + 2]) << 8;
+        at += 3;
+        if (length > size - at) length = size - at;
+        const uint8_t* piece = data + at;
+        at += length;
+        if (fds[c] < 0) fds[c] = vmouse::Connect(mouse.Path(), 1000);
+        if (fds[c] < 0) break; // stopped: the next input meets a new one
+        if (!send(fds[c], piece, length)) {
+            ::close(fds[c]);
+            fds[c] = -1;
+            continue;
+        }
+        Drain(fds[c]);
+    }
+    for (int& fd : fds)
+        if (fd >= 0) ::close(fd);
+    int status = 0;
+    std::string text;
+    vmouse::Control(mouse.Path(), "reset", status, text, 1000);
 }
 
 } // namespace fuzzsupport

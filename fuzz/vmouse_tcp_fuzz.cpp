@@ -7,7 +7,6 @@
 //
 // Piece: u8 connection (0-2), u16 length (little-endian), the bytes.
 #include "InProcessMouse.h"
-#include "vmouse/Client.h"
 
 #include <poll.h>
 #include <string>
@@ -17,8 +16,6 @@
 
 namespace {
 
-constexpr int kConnections = 3;
-constexpr int kMaxPieces = 32;
 constexpr int kSendWaitMs = 100;
 
 // Sends `size` bytes as they are; false when the server hung up or stopped
@@ -44,30 +41,6 @@ bool SendRaw(int fd, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static fuzzsupport::InProcessMouse& mouse = *new fuzzsupport::InProcessMouse("tcp:127.0.0.1:0");
-    mouse.EnsureRunning();
-
-    int fds[kConnections] = {-1, -1, -1};
-    size_t at = 0;
-    for (int n = 0; n < kMaxPieces && at + 3 <= size; ++n) {
-        const int c = data[at] % kConnections;
-        size_t length = size_t(data[at + 1]) | size_t(data[at + 2]) << 8;
-        at += 3;
-        if (length > size - at) length = size - at;
-        if (fds[c] < 0) fds[c] = vmouse::Connect(mouse.Path(), 1000);
-        if (fds[c] < 0) break; // stopped: the next input meets a new one
-        if (!SendRaw(fds[c], data + at, length)) {
-            ::close(fds[c]);
-            fds[c] = -1;
-        } else {
-            fuzzsupport::Drain(fds[c]);
-        }
-        at += length;
-    }
-    for (int& fd : fds)
-        if (fd >= 0) ::close(fd);
-
-    int status = 0;
-    std::string text;
-    vmouse::Control(mouse.Path(), "reset", status, text, 1000);
+    fuzzsupport::RunPieces(mouse, data, size, SendRaw);
     return 0;
 }
