@@ -151,6 +151,12 @@ TEST(VirtualMouseTcp, LoopbackAddressesOnly) {
         sockaddr_in addr{};
         EXPECT_EQ(vmouse::ParseTcpAddress(c.address, addr), c.client) << c.address;
         EXPECT_EQ(vmouse::ParseTcpAddress(c.address, addr, true), c.server) << c.address;
+        if (!c.client) {
+            const auto r = testsupport::RunCommand("env VORLA_VMOUSE='" + std::string(c.address) + "' timeout 60 " +
+                                                   Bin("vorlactl") + " vmouse show 2>&1");
+            EXPECT_EQ(r.status, 1) << c.address << "\n" << r.out;
+            EXPECT_NE(r.out.find("is not a loopback TCP address"), std::string::npos) << r.out;
+        }
         if (!c.server) {
             const auto r = testsupport::RunCommand("timeout 60 " + Bin("vorla-vmouse") + " --socket '" +
                                                    std::string(c.address) + "' 2>&1");
