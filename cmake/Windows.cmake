@@ -1,7 +1,8 @@
 # ---------------------------------------------------------------------------
 # The Windows build (cross-compiled with mingw-w64, cmake/mingw-w64-x86_64.cmake):
 # the core library, quorvel.dll, vorlactl.exe and their tests, which run
-# under Wine (scripts/test --windows). The window comes later.
+# under Wine (scripts/test --windows); the window with Qt for Windows
+# (cmake/WindowsGui.cmake).
 #
 # Third-party code comes from Debian's own sources: pugixml from its source
 # package (scripts/build --windows unpacks it and passes VORLA_PUGIXML_DIR),
@@ -48,6 +49,8 @@ add_custom_target(product_files ALL
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VORLA_BIN_DIR}
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/product ${VORLA_BIN_DIR}
     COMMENT "Assembling the application folder in ${VORLA_BIN_DIR}")
+
+include(cmake/WindowsGui.cmake)
 
 if(VORLA_BUILD_TESTS)
     enable_testing()

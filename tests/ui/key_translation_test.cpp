@@ -63,6 +63,44 @@ private slots:
         QCOMPARE(v.rightShift, rightShift);
     }
 
+    // Windows' key messages: the virtual key as it is, the extended flag from
+    // the scan code's bit 8, right Shift by its scan code.
+    void fromWindows_data() {
+        QTest::addColumn<uint>("windowsVk");
+        QTest::addColumn<uint>("scanCode");
+        QTest::addColumn<int>("vk");
+        QTest::addColumn<bool>("extended");
+        QTest::addColumn<bool>("rightShift");
+        QTest::newRow("left ctrl") << 0x11u << 0x1Du << 0x11 << false << false;
+        QTest::newRow("right ctrl") << 0x11u << 0x11Du << 0x11 << true << false;
+        QTest::newRow("left shift") << 0x10u << 0x2Au << 0x10 << false << false;
+        QTest::newRow("right shift") << 0x10u << 0x36u << 0x10 << false << true;
+        QTest::newRow("right alt") << 0x12u << 0x138u << 0x12 << true << false;
+        QTest::newRow("VK_RSHIFT") << 0xA1u << 0u << 0x10 << false << true;
+        QTest::newRow("VK_RCONTROL") << 0xA3u << 0u << 0x11 << true << false;
+        QTest::newRow("VK_LMENU") << 0xA4u << 0u << 0x12 << false << false;
+        QTest::newRow("left win") << 0x5Bu << 0x15Bu << 0x5B << true << false;
+        QTest::newRow("a") << 0x41u << 0x1Eu << 0x41 << false << false;
+        QTest::newRow("arrow up") << 0x26u << 0x148u << 0x26 << true << false;
+        QTest::newRow("keypad 8 without num lock") << 0x26u << 0x48u << 0x26 << false << false;
+        QTest::newRow("keypad enter") << 0x0Du << 0x11Cu << 0x0D << true << false;
+        QTest::newRow("F12") << 0x7Bu << 0x58u << 0x7B << false << false;
+        QTest::newRow("input method character (VK_PACKET)") << 0xE7u << 0u << 0 << false << false;
+        QTest::newRow("no key") << 0u << 0x1Eu << 0 << false << false;
+        QTest::newRow("out of range") << 0x141u << 0u << 0 << false << false;
+    }
+    void fromWindows() {
+        QFETCH(uint, windowsVk);
+        QFETCH(uint, scanCode);
+        QFETCH(int, vk);
+        QFETCH(bool, extended);
+        QFETCH(bool, rightShift);
+        const VirtualKey v = VirtualKeyFromWindows(windowsVk, scanCode);
+        QCOMPARE(int(v.vk), vk);
+        QCOMPARE(v.extended, extended);
+        QCOMPARE(v.rightShift, rightShift);
+    }
+
     void captureEventsNormaliseToLeftAndRightCodes() {
         struct Case {
             uint32_t code, sym;

@@ -231,7 +231,27 @@ VirtualKey VirtualKeyFromQtKey(int key, bool keypad) {
     }
 }
 
+VirtualKey VirtualKeyFromWindows(uint32_t vk, uint32_t scanCode) {
+    constexpr uint32_t kExtendedBit = 0x100, kRightShiftScanCode = 0x36;
+    const bool extended = scanCode & kExtendedBit;
+    switch (vk) {
+    // The left and right codes some senders use, as the generic ones.
+    case 0xA0: case 0xA1: return Vk(0x10, false, vk == 0xA1);
+    case 0xA2: case 0xA3: return Vk(0x11, vk == 0xA3);
+    case 0xA4: case 0xA5: return Vk(0x12, vk == 0xA5);
+    case 0x10: return Vk(0x10, false, (scanCode & 0xFF) == kRightShiftScanCode);
+    case 0x00:
+    case 0xE7: // a character from an input method, no key
+    case 0xFF: return Vk(0);
+    default: return vk < 0xFF ? Vk(uint8_t(vk), extended) : Vk(0);
+    }
+}
+
 VirtualKey TranslateKey(const QKeyEvent& e) {
+#ifdef Q_OS_WIN
+    // Windows' own codes as its key messages carry them.
+    if (const VirtualKey v = VirtualKeyFromWindows(e.nativeVirtualKey(), e.nativeScanCode()); v.vk) return v;
+#else
     const uint32_t keycode = e.nativeScanCode();
     const uint32_t keysym = e.nativeVirtualKey();
     // Left or right: the physical key decides for the modifiers.
@@ -250,6 +270,7 @@ VirtualKey TranslateKey(const QKeyEvent& e) {
         const VirtualKey byPlace = VirtualKeyFromKeycode(keycode);
         if (byPlace.vk) return byPlace;
     }
+#endif
     return VirtualKeyFromQtKey(e.key(), e.modifiers().testFlag(Qt::KeypadModifier));
 }
 

@@ -27,6 +27,9 @@ struct VirtualKey {
 VirtualKey VirtualKeyFromKeysym(uint32_t keysym);
 // From an XKB keycode (the native scan code: evdev code + 8).
 VirtualKey VirtualKeyFromKeycode(uint32_t keycode);
+// From a Windows key message: its virtual key (wParam) and its scan code
+// with the extended-key flag as bit 8 (Qt's native codes on Windows).
+VirtualKey VirtualKeyFromWindows(uint32_t vk, uint32_t scanCode);
 // From Qt's own key code, when the platform gives no native codes.
 VirtualKey VirtualKeyFromQtKey(int key, bool keypad);
 
