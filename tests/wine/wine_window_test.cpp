@@ -1,0 +1,232 @@
+// The zip for Windows, unpacked and run as a user would: vorla.exe under Wine
+// on a private X server (scripts/xvfb-test) in a Wine prefix of the test's own,
+// with the Linux virtual mouse reached over loopback TCP. The window shows
+// shaped by its skin, a click on a page tab turns the page, a click on Apply
+// leaves the virtual mouse with the same bytes as the Linux vorlactl writes
+// for the same profile, and a second start shows the first window instead of
+// opening another.
+//
+// Run by the Windows build's CTest (win_window, scripts/test --windows) with
+// VORLA_WIN_ZIP naming the zip and VORLA_WINDOW_SHOT where the screenshot goes.
+#include "tests/support/RunCommand.h"
+#include "vmouse/Launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+using namespace std::chrono_literals;
+using testsupport::Quoted;
+using testsupport::RunCommand;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kLinuxBin = VORLA_BIN_DIR;
+// The bundled product's caption and places (product/cfg.ini, text.xml).
+const char* const kCaption = "Vorla Gaming Mouse";
+const QPoint kDpiPageTab(737, 66);  // the middle of rcNaviBtn3
+const QPoint kApply(716 + 60, 646 + 16); // ptApply and half the apply button
+const QRect kPageArea(38, 92, 874, 408); // rcSubDlg
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// Polls `done` every 50 ms until it holds or `limit` has passed.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (done()) return true;
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+class WineWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zip = Env("VORLA_WIN_ZIP");
+        if (zip.empty()) GTEST_SKIP() << "VORLA_WIN_ZIP is not set (scripts/test --windows sets it)";
+        ASSERT_FALSE(Env("DISPLAY").empty()) << "no X display: run under scripts/xvfb-test";
+        dir = fs::temp_directory_path() / ("vorla-wine-window-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        // The zip unpacked as a user would: one folder, everything in it.
+        ASSERT_EQ(RunCommand("cd " + Quoted(dir.string()) + " && cmake -E tar xf " + Quoted(zip)).status, 0);
+        app = dir / fs::path(zip).stem();
+        ASSERT_TRUE(fs::exists(app / "vorla.exe")) << app << " holds no vorla.exe";
+        // A Wine prefix of the test's own, made before anything runs in it.
+        ::setenv("WINEPREFIX", (dir / "prefix").c_str(), 1);
+        ::setenv("WINEDEBUG", "-all", 1);
+        ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+        ASSERT_EQ(RunCommand("wineboot -i 2>&1").status, 0);
+        static int argc = 1;
+        static char name[] = "wine_window_test";
+        static char* argv[] = {name, nullptr};
+        if (!QGuiApplication::instance()) gui = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override {
+        if (window > 0) {
+            ::kill(window, SIGTERM);
+            ::waitpid(window, nullptr, 0);
+        }
+        if (!zip.empty()) RunCommand("wineserver -k 2>/dev/null");
+        mouse.reset();
+        if (!dir.empty() && !::testing::Test::HasFailure()) fs::remove_all(dir);
+    }
+
+    // The data folder vorla.exe uses: "Vorla" in the Wine user's Local AppData.
+    fs::path DataFolder() const {
+        for (const auto& user : fs::directory_iterator(dir / "prefix" / "drive_c" / "users"))
+            if (user.path().filename() != "Public" && fs::is_directory(user.path() / "AppData" / "Local"))
+                return user.path() / "AppData" / "Local" / "Vorla";
+        return {};
+    }
+
+    std::string Vorlactl(const std::string& args) const {
+        const auto r = RunCommand(Quoted(kLinuxBin + "/vorlactl") + " " + args + " 2>&1");
+        EXPECT_EQ(r.status, 0) << "vorlactl " << args << "\n" << r.out;
+        return r.out;
+    }
+
+    std::string Do(const std::string& command) const {
+        std::string reply;
+        EXPECT_TRUE(mouse->Run(command, reply)) << command << ": " << reply;
+        return reply;
+    }
+
+    std::vector<std::vector<uint8_t>> Blocks() const {
+        return {mouse->Bytes("general"), mouse->Bytes("matrix"), mouse->Bytes("mode")};
+    }
+
+    // Starts `wine vorla.exe` in the unpacked folder, its output into vorla.log.
+    pid_t StartWindow() const {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const int log = ::open((dir / "vorla.log").c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+            if (log >= 0) {
+                ::dup2(log, 1);
+                ::dup2(log, 2);
+            }
+            if (::chdir(app.c_str()) != 0) ::_exit(126);
+            ::execlp("wine", "wine", "vorla.exe", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return pid;
+    }
+
+    // The X window with the window's caption, once it is shown; 0 if none.
+    unsigned long FindWindow() const {
+        const auto r = RunCommand(std::string("xdotool search --onlyvisible --name ") + Quoted(std::string("^") + kCaption + "$") +
+                                  " 2>/dev/null");
+        return r.status == 0 && !r.out.empty() ? std::stoul(r.out) : 0;
+    }
+
+    QRect Geometry(unsigned long id) const {
+        const auto r = RunCommand("xdotool getwindowgeometry --shell " + std::to_string(id));
+        int x = 0, y = 0, w = 0, h = 0;
+        std::sscanf(r.out.c_str(), "WINDOW=%*lu X=%d Y=%d WIDTH=%d HEIGHT=%d", &x, &y, &w, &h);
+        return QRect(x, y, w, h);
+    }
+
+    static QImage Screen() { return QGuiApplication::primaryScreen()->grabWindow(0).toImage(); }
+
+    void Click(QPoint at) const {
+        const auto r = RunCommand("xdotool mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
+                                  " click 1 2>&1");
+        ASSERT_EQ(r.status, 0) << r.out;
+    }
+
+    std::string Log() const {
+        const auto r = RunCommand("cat " + Quoted((dir / "vorla.log").string()) + " 2>/dev/null");
+        return r.out;
+    }
+
+    std::string zip;
+    fs::path dir, app;
+    std::unique_ptr<QGuiApplication> gui;
+    std::unique_ptr<vmouse::PrivateMouse> mouse;
+    pid_t window = -1;
+};
+
+TEST_F(WineWindowTest, ShownClickedAndApplied) {
+    mouse = std::make_unique<vmouse::PrivateMouse>(kLinuxBin + "/vorla-vmouse", "tcp:127.0.0.1:0");
+    ASSERT_TRUE(mouse->Running()) << mouse->Error();
+
+    // A profile of the user's, made on Linux in the Windows data folder.
+    const fs::path data = DataFolder();
+    ASSERT_FALSE(data.empty()) << "the Wine prefix has no user folder";
+    for (const char* set : {"1 dpi 2 3000", "1 colour 1 '#ff8000'", "1 button 1 6 'Mode switch'", "1 rate 1 250"})
+        Vorlactl(std::string("profile set ") + set + " --data-dir " + Quoted(data.string()));
+    // What the Linux write of that profile leaves in the mouse.
+    const auto powerOn = Blocks();
+    Vorlactl("device apply --data-dir " + Quoted(data.string()));
+    const auto linuxWrite = Blocks();
+    ASSERT_NE(linuxWrite, powerOn) << "the Linux write changed nothing";
+    Do("reset");
+
+    window = StartWindow();
+    unsigned long id = 0;
+    ASSERT_TRUE(WaitFor([&] { return (id = FindWindow()) != 0; }, 30s)) << "no window came up\n" << Log();
+    const QRect frame = Geometry(id);
+    const QImage skin(QString::fromStdString((app / "skins" / "main_nr.png").string()));
+    ASSERT_EQ(frame.size(), skin.size()) << "the window does not take its background's size";
+    // Drawn once two pictures in a row are the same.
+    QImage shot, last;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            last = shot;
+            shot = Screen().copy(frame);
+            return !last.isNull() && shot == last && shot.pixel(kApply) != shot.pixel(0, 0);
+        },
+        10s));
+    const std::string shotPath = Env("VORLA_WINDOW_SHOT");
+    if (!shotPath.empty()) EXPECT_TRUE(shot.save(QString::fromStdString(shotPath))) << shotPath;
+
+    // Shaped by the skin: where the background picture is transparent the
+    // desktop shows through.
+    const QImage desktop = Screen();
+    const QPoint outside(desktop.width() - 1, desktop.height() - 1);
+    ASSERT_FALSE(frame.contains(outside));
+    ASSERT_EQ(qAlpha(skin.pixel(0, 0)), 0) << "the skin's corner is expected to be transparent";
+    EXPECT_EQ(shot.pixel(0, 0), desktop.pixel(outside)) << "the window is not shaped";
+    EXPECT_NE(shot.pixel(frame.width() / 2, 20), desktop.pixel(outside));
+
+    // A page tab turns the page.
+    const QImage before = shot.copy(kPageArea);
+    Click(frame.topLeft() + kDpiPageTab);
+    EXPECT_TRUE(WaitFor([&] { return Screen().copy(frame).copy(kPageArea) != before; }, 5s))
+        << "the DPI page did not come up";
+
+    // Apply writes the profile as the Linux write does.
+    Click(frame.topLeft() + kApply);
+    EXPECT_TRUE(WaitFor([&] { return Blocks() == linuxWrite; }, 20s))
+        << "the mouse does not hold the Linux write's bytes\n" << Log();
+
+    // A second start shows the first window and ends.
+    const auto second = RunCommand("cd " + Quoted(app.string()) + " && wine vorla.exe 2>&1");
+    EXPECT_EQ(second.status, 0) << second.out;
+    EXPECT_NE(second.out.find("already running"), std::string::npos) << second.out;
+    EXPECT_EQ(FindWindow(), id);
+    EXPECT_EQ(::waitpid(window, nullptr, WNOHANG), 0) << "the first window ended\n" << Log();
+}
+
+} // namespace
