@@ -1,8 +1,11 @@
 // vorla: the configuration program's window.
 #include "app/CommandLine.h"
+#include "platform/ProgramArguments.h"
 #include "ui/app/VorlaApp.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #ifndef VORLA_VERSION
 #error "VORLA_VERSION is set by the build (cmake/Install.cmake)"
@@ -11,7 +14,9 @@
 int main(int argc, char** argv) {
     using vorla::VorlaCommandLine;
     // Answered before the window system starts, so they work without a display.
-    const VorlaCommandLine commandLine = vorla::ParseVorlaCommandLine({argv + 1, argv + argc});
+    const std::vector<std::string> args = vorla::ProgramArguments(argc, argv);
+    const VorlaCommandLine commandLine =
+        vorla::ParseVorlaCommandLine(args.empty() ? args : std::vector<std::string>(args.begin() + 1, args.end()));
     switch (commandLine.action) {
     case VorlaCommandLine::Action::Help:
         std::fputs(vorla::VorlaUsage(), stdout);
@@ -25,10 +30,13 @@ int main(int argc, char** argv) {
     case VorlaCommandLine::Action::Run:
         break;
     }
+#ifndef _WIN32
+    // Windows always has its desktop; X and Wayland sessions may not.
     if (!vorla::ReachesDisplay(commandLine, vorla::ProcessEnvironment())) {
         std::fprintf(stderr, "%s\n", vorla::kNoDisplayMessage);
         return 1;
     }
+#endif
     vorla::CVorlaApp app(argc, argv);
     return app.Run();
 }

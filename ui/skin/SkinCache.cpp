@@ -3,6 +3,7 @@
 #include "app/Log.h"
 #include "base/ContentHash.h"
 #include "base/FileIo.h"
+#include "base/Path.h"
 #include "platform/KnownFolders.h"
 #include "platform/MappedFile.h"
 
@@ -81,7 +82,7 @@ void SkinCache::KeepStartupPictures(const std::vector<SkinRequest>& pictures) {
     for (const SkinRequest& r : pictures) list.push_back({r.path, SkinVariant(r).toStdString()});
     if (list == m_startupRead) return;
     std::error_code ec;
-    std::filesystem::create_directories(m_folder, ec);
+    std::filesystem::create_directories(FsPath(m_folder), ec);
     const std::string text = FormatStartupPictures(list);
     int error = 0;
     if (WriteFileAtomically(m_folder + kStartupList, text.data(), text.size(), error) != WriteResult::Ok)
@@ -168,7 +169,7 @@ void SkinCache::Flush() {
 void SkinCache::Write(const Pending& entry) {
     if (!m_folderMade) {
         std::error_code ec;
-        std::filesystem::create_directories(m_folder, ec);
+        std::filesystem::create_directories(FsPath(m_folder), ec);
         m_folderMade = !ec;
     }
     SkinCacheHeader h = entry.header;
