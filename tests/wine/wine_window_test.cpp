@@ -1,5 +1,5 @@
 // The zip for Windows, unpacked and run as a user would: vorla.exe under Wine
-// on a private X server (scripts/xvfb-test) in a Wine prefix of the test's own,
+// on a private X server (scripts/xvfb-test) in a Wine prefix of the run's own,
 // with the Linux virtual mouse reached over loopback TCP. The window shows
 // shaped by its skin, a click on a page tab turns the page, a click on Apply
 // leaves the virtual mouse with the same bytes as the Linux vorlactl writes
@@ -73,11 +73,22 @@ protected:
         ASSERT_EQ(RunCommand("cd " + Quoted(dir.string()) + " && cmake -E tar xf " + Quoted(zip)).status, 0);
         app = dir / fs::path(zip).stem();
         ASSERT_TRUE(fs::exists(app / "vorla.exe")) << app << " holds no vorla.exe";
-        // A Wine prefix of the test's own, made before anything runs in it.
-        ::setenv("WINEPREFIX", (dir / "prefix").c_str(), 1);
+        // The run's own Wine prefix (scripts/test --windows makes one), or one
+        // of the test's own. Its server is ended first: Wine's desktop
+        // process (which hosts the tray icons) then starts anew on this
+        // X display instead of the headless one the other tests use.
         ::setenv("WINEDEBUG", "-all", 1);
         ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-        ASSERT_EQ(RunCommand("wineboot -i 2>&1").status, 0);
+        prefix = Env("WINEPREFIX");
+        if (prefix.empty() || !fs::exists(prefix / "system.reg")) {
+            prefix = dir / "prefix";
+            ::setenv("WINEPREFIX", prefix.c_str(), 1);
+            ASSERT_EQ(RunCommand("wineboot -i 2>&1").status, 0);
+        } else {
+            RunCommand("wineserver -k 2>/dev/null; wineserver -w");
+        }
+        std::error_code ec;
+        fs::remove_all(DataFolder(), ec); // a profile of an earlier run
         static int argc = 1;
         static char name[] = "wine_window_test";
         static char* argv[] = {name, nullptr};
@@ -88,14 +99,14 @@ protected:
             ::kill(window, SIGTERM);
             ::waitpid(window, nullptr, 0);
         }
-        if (!zip.empty()) RunCommand("wineserver -k 2>/dev/null");
+        if (!prefix.empty()) RunCommand("wineserver -k 2>/dev/null");
         mouse.reset();
         if (!dir.empty() && !::testing::Test::HasFailure()) fs::remove_all(dir);
     }
 
     // The data folder vorla.exe uses: "Vorla" in the Wine user's Local AppData.
     fs::path DataFolder() const {
-        for (const auto& user : fs::directory_iterator(dir / "prefix" / "drive_c" / "users"))
+        for (const auto& user : fs::directory_iterator(prefix / "drive_c" / "users"))
             if (user.path().filename() != "Public" && fs::is_directory(user.path() / "AppData" / "Local"))
                 return user.path() / "AppData" / "Local" / "Vorla";
         return {};
@@ -161,7 +172,7 @@ protected:
     }
 
     std::string zip;
-    fs::path dir, app;
+    fs::path dir, app, prefix;
     std::unique_ptr<QGuiApplication> gui;
     std::unique_ptr<vmouse::PrivateMouse> mouse;
     pid_t window = -1;
