@@ -1,9 +1,9 @@
 #include "macro/MacroLibrary.h"
 
-#include "base/Ascii.h"
-
+#include "app/DataFolderLock.h"
 #include "app/Log.h"
 #include "app/TextTable.h"
+#include "base/Ascii.h"
 #include "base/FileIo.h"
 #include "base/Utf.h"
 #include "macro/FolderVisits.h"
@@ -83,7 +83,15 @@ std::string LibraryFileFailure::Text() const {
 }
 
 MacroLibrary::MacroLibrary(const std::string& dataFolder, LibraryOptions options)
-    : m_root(dataFolder + "Mac"), m_options(options) {}
+    : m_dataFolder(dataFolder), m_root(dataFolder + "Mac"), m_options(options) {}
+
+bool MacroLibrary::LockNames(std::unique_ptr<DataFolderLock>& lock) {
+    lock = std::make_unique<DataFolderLock>(m_dataFolder);
+    if (lock->Held()) return true;
+    m_refusal = lock->Failure();
+    Dialogs().Message(m_owner, m_refusal);
+    return false;
+}
 
 void MacroLibrary::NoteFailure(const char* action, const std::string& path, int error) {
     m_failure = LibraryFileFailure{action, path, error};
@@ -511,6 +519,10 @@ void MacroLibrary::ImportMacro() {
     std::string file;
     if (!Dialogs().OpenFile(m_owner, kMckFilter, file)) return;
     const std::string name = Utf8Left(SafeFileName(FileTitle(fs::path(file).filename().string())), 39);
+    // The name is checked and the file written under the data folder's lock:
+    // two imports of one name at once give one macro and one refusal.
+    std::unique_ptr<DataFolderLock> lock;
+    if (!LockNames(lock)) return;
     if (NameTakenUnder(parent, name)) {
         m_refusal = FolderPath(parent) + " already holds a macro or file named " + name;
         Dialogs().Message(m_owner, Text("tc_macro_msg8"));
@@ -591,6 +603,8 @@ void MacroLibrary::ImportFolder() {
     if (slash == std::string::npos) return;
     const std::string name = SafeFileName(source.substr(slash + 1));
     const TreeItem parent = sel == kTreeNone ? kTreeRoot : sel;
+    std::unique_ptr<DataFolderLock> lock;
+    if (!LockNames(lock)) return;
     if (NameTakenUnder(parent, name)) {
         Dialogs().Message(m_owner, Text("tc_macro_msg8"));
         return;

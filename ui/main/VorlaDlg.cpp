@@ -642,7 +642,8 @@ void CVorlaDlg::OnDestroy() {
     m_welcome = nullptr;
     delete m_popup;
     m_popup = nullptr;
-    SaveCurrentId(m_list, DataFolder());
+    m_syncTimer.stop();
+    SaveState(false, false);
     m_list.Clear();
     m_tray.Remove();
     m_driver.StopListener();
