@@ -1,6 +1,7 @@
 #include "base/FileIo.h"
 
 #include "platform/FileAccess.h"
+#include "platform/Process.h"
 
 #include <atomic>
 #include <cerrno>
@@ -34,11 +35,13 @@ WriteResult WriteFileAtomically(const std::string& path, const std::vector<ByteB
     static std::atomic<unsigned> counter{0};
     error = 0;
     // The temporary file is always a new one ("x": never through a file or
-    // link that already has its name).
+    // link that already has its name), named for this process, so that
+    // another program saving at the same time, or one that died halfway,
+    // never stands in its way.
     std::string tmp;
     std::FILE* f = nullptr;
     for (int attempt = 0; attempt < 100 && !f; ++attempt) {
-        tmp = path + ".tmp" + std::to_string(counter++);
+        tmp = TemporaryName(path, CurrentProcessId(), counter++);
         f = std::fopen(tmp.c_str(), "wbx");
         if (!f && errno != EEXIST) break;
     }
@@ -68,6 +71,35 @@ WriteResult WriteFileAtomically(const std::string& path, const std::vector<ByteB
         return WriteResult::CreateFailed;
     }
     return WriteResult::Ok;
+}
+
+std::string TemporaryName(const std::string& path, uint32_t processId, unsigned serial) {
+    return path + ".tmp." + std::to_string(processId) + "." + std::to_string(serial);
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+    const std::filesystem::path target(path);
+    const std::string head = target.filename().string() + ".tmp";
+    std::error_code ec;
+    int removed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path().empty() ? "." : target.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.compare(0, head.size(), head) != 0) continue;
+        const std::string rest = name.substr(head.size());
+        bool stale = false;
+        if (!rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos) {
+            stale = true; // the older form, "pro.dct.tmp7": nothing writes it any more
+        } else if (rest.size() > 1 && rest[0] == '.') {
+            const size_t dot = rest.find('.', 1);
+            const std::string pid = rest.substr(1, dot == std::string::npos ? std::string::npos : dot - 1);
+            stale = !pid.empty() && pid.size() <= 9 && pid.find_first_not_of("0123456789") == std::string::npos &&
+                    !ProcessRuns(uint32_t(std::stoul(pid)));
+        }
+        if (!stale || !entry.is_regular_file(ec)) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(entry.path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 long long FileSize(const std::string& path) {

@@ -1,5 +1,6 @@
 // vorlactl: what the window does, for scripts and terminals, on the same core.
 #include "cli/Command.h"
+#include "platform/Process.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@ static void Usage(std::FILE* out) {
 }
 
 int main(int argc, char** argv) {
+    vorla::PrepareProcess();
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
         !std::strcmp(argv[1], "help")) {
         Usage(argc < 2 ? stderr : stdout);
