@@ -74,6 +74,7 @@ bool LoadProduct(const std::string& appFolder) {
 std::string DataFolderPath() {
     if (!Config().appdir.empty() && !IsDataFolderName(Config().appdir)) return {};
     const std::string base = Config().MacPath == 1 ? g_appFolder : LocalAppDataFolder();
+    if (base.empty()) return {}; // no home folder: never a folder below "/"
     return WithoutTrailingSlash(base) + "/" + Config().appdir + "/";
 }
 
@@ -87,6 +88,10 @@ AppStartup::Result AppStartup::Run(const std::string& appFolder) {
 
     // The skinned popup menus are part of the program itself; there is no
     // optional menu library to load.
+    if (DataFolderPath().empty()) {
+        LogPrint("%s", kNoDataFolderMessage);
+        return Result::NoDataFolder;
+    }
     PrepareDataFolder();
     if (!ClaimSingleInstance()) return Result::AlreadyRunning;
 
