@@ -373,7 +373,9 @@ int Apply(ProductContext& product, bool json, const SetEffects& effects) {
         std::printf("%s\n", j.Text().c_str());
     } else if (!ok) {
         const std::string& text = Text("tc_error");
-        std::fprintf(stderr, "vorlactl device: %s\n", text.empty() ? "Update settings failed" : text.c_str());
+        const std::string detail = WriteFailureDetail(driver);
+        std::fprintf(stderr, "vorlactl device: %s%s\n", text.empty() ? "Update settings failed" : text.c_str(),
+                     detail.empty() ? "" : (" (" + detail + ")").c_str());
     } else {
         std::printf("profile %d written\n", list.PositionOf(list.current));
     }

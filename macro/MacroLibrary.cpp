@@ -129,7 +129,10 @@ bool MacroLibrary::ScanFolder(const std::string& folder, bool recurse, const Sca
             const std::string sub = folder + "/" + name;
             // Checked before an item is made, so a loop leaves no empty folder item.
             if (!ctx.visits->CanEnter(sub)) continue;
+            // The list, the tree and the picker leave out the same folders.
+            if (!FolderWithinLibrary(sub, ctx.depth)) continue;
             ScanContext inner = ctx;
+            inner.depth = ctx.depth + 1;
             if (ctx.tree) {
                 const std::string picture = PicturePath(folder, name);
                 inner.parent = ctx.tree->InsertItem(ctx.parent, NodeKind::Folder, false,
@@ -426,6 +429,7 @@ void MacroLibrary::Rename() {
         ScanContext ctx;
         ctx.tree = &m_tree;
         ctx.parent = fresh;
+        ctx.depth = m_tree.Depth(fresh) + 1;
         ctx.folders = m_options.folders;
         if (fresh != kTreeNone) ScanFolder(newFolder, true, ctx);
     } else {
@@ -619,6 +623,7 @@ void MacroLibrary::ImportFolder() {
     ScanContext ctx;
     ctx.tree = &m_tree;
     ctx.parent = item;
+    ctx.depth = m_tree.Depth(item) + 1;
     ctx.newIds = true;
     ctx.folders = m_options.folders;
     ctx.addToList = true;

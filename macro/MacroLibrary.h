@@ -89,6 +89,7 @@ public:
         // With addToList: the records go here, in list order, instead of MacroList.
         std::vector<std::unique_ptr<MacroRecord>>* listInto = nullptr;
         FolderVisits* visits = nullptr; // folders entered so far (one scan fills its own)
+        int depth = 0;                  // folders above the folder scanned (0: the library's root)
     };
     // Reads one library folder (path without trailing slash). Links to
     // folders are followed, but no folder is entered twice in one scan (see

@@ -145,7 +145,9 @@ void CVorlaDlg::OnRestore() {
     // waits for its write to end before it returns, so no other write runs.
     if (!WriteProfile(profile, nullptr, &m_driver, WM_APPLY_PROGRESS)) {
         const std::string& text = Text("tc_error");
-        Dialogs().Message(Hwnd(), text.empty() ? kRestoreFailed : text);
+        const std::string detail = WriteFailureDetail(m_driver);
+        Dialogs().Message(Hwnd(), (text.empty() ? std::string(kRestoreFailed) : text) +
+                                      (detail.empty() ? "" : "\n(" + detail + ")"));
     }
     SaveState();
 }
