@@ -1,11 +1,13 @@
 #include "base/FileIo.h"
 
+#include "base/Path.h"
 #include "platform/FileAccess.h"
 #include "platform/Process.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -42,7 +44,7 @@ WriteResult WriteFileAtomically(const std::string& path, const std::vector<ByteB
     std::FILE* f = nullptr;
     for (int attempt = 0; attempt < 100 && !f; ++attempt) {
         tmp = TemporaryName(path, CurrentProcessId(), counter++);
-        f = std::fopen(tmp.c_str(), "wbx");
+        f = OpenFile(tmp, "wbx");
         if (!f && errno != EEXIST) break;
     }
     if (!f) {
@@ -58,15 +60,17 @@ WriteResult WriteFileAtomically(const std::string& path, const std::vector<ByteB
     }
     if (std::fflush(f) != 0 && !err) err = errno ? errno : EIO;
     if (std::fclose(f) != 0 && !err) err = errno ? errno : EIO;
+    std::error_code ec;
     if (err) {
-        std::remove(tmp.c_str());
+        std::filesystem::remove(FsPath(tmp), ec);
         error = err;
         return WriteResult::WriteFailed;
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
+    std::filesystem::rename(FsPath(tmp), FsPath(path), ec);
     if (ec) {
-        std::remove(tmp.c_str());
+        const std::error_code renameError = ec;
+        std::filesystem::remove(FsPath(tmp), ec);
+        ec = renameError;
         error = ec.value();
         return WriteResult::CreateFailed;
     }
@@ -78,12 +82,13 @@ std::string TemporaryName(const std::string& path, uint32_t processId, unsigned 
 }
 
 int RemoveStaleTemporaries(const std::string& path) {
-    const std::filesystem::path target(path);
-    const std::string head = target.filename().string() + ".tmp";
+    const std::filesystem::path target = FsPath(path);
+    const std::string head = Utf8Path(target.filename()) + ".tmp";
     std::error_code ec;
     int removed = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(target.parent_path().empty() ? "." : target.parent_path(), ec)) {
-        const std::string name = entry.path().filename().string();
+    const std::filesystem::path folder = target.parent_path().empty() ? FsPath(".") : target.parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = Utf8Path(entry.path().filename());
         if (name.compare(0, head.size(), head) != 0) continue;
         const std::string rest = name.substr(head.size());
         bool stale = false;
@@ -92,8 +97,9 @@ int RemoveStaleTemporaries(const std::string& path) {
         } else if (rest.size() > 1 && rest[0] == '.') {
             const size_t dot = rest.find('.', 1);
             const std::string pid = rest.substr(1, dot == std::string::npos ? std::string::npos : dot - 1);
-            stale = !pid.empty() && pid.size() <= 9 && pid.find_first_not_of("0123456789") == std::string::npos &&
-                    !ProcessRuns(uint32_t(std::stoul(pid)));
+            const unsigned long long id = pid.size() <= 10 ? std::strtoull(pid.c_str(), nullptr, 10) : 0;
+            stale = !pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos && id > 0 &&
+                    id <= 0xFFFFFFFFull && !ProcessRuns(uint32_t(id));
         }
         if (!stale || !entry.is_regular_file(ec)) continue;
         std::error_code removeError;
@@ -104,7 +110,7 @@ int RemoveStaleTemporaries(const std::string& path) {
 
 long long FileSize(const std::string& path) {
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
+    const auto size = std::filesystem::file_size(FsPath(path), ec);
     return ec ? -1 : static_cast<long long>(size);
 }
 
