@@ -8,6 +8,7 @@
 #include "platform/UserDialogs.h"
 #include "platform/Wait.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -258,7 +259,7 @@ int CUSBDriver::FindDev() {
 bool CUSBDriver::NoteTimeout(std::chrono::steady_clock::time_point start) {
     if (!IsTimeoutError(m_lastError)) return false;
     const auto waited = std::chrono::steady_clock::now() - start;
-    m_timedOutAfter = int((std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() + 999) / 1000);
+    m_timedOutAfter = std::max(1, int((std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() + 500) / 1000));
     LogPrint("The mouse did not answer within %d s", m_timedOutAfter);
     return true;
 }

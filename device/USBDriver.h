@@ -64,7 +64,7 @@ public:
     // System error of the last failed transfer.
     int LastError() const { return m_lastError; }
     // After a transfer the mouse did not answer in time: how long it was
-    // waited for, in whole seconds (rounded up); 0 after any other result.
+    // waited for, in whole seconds; 0 after any other result.
     // Such a transfer is not tried again: a mouse that stopped answering
     // fails the write at its first time limit.
     int TimedOutAfter() const { return m_timedOutAfter; }
