@@ -6,6 +6,7 @@
 
 #include "platform/SingleInstance.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -63,11 +64,17 @@ public:
     // The exit steps, after the window closed or start-up ended early.
     void Exit();
 
+    // How long a second start waits for the running instance's window to
+    // appear (two starts at the same moment: the first may still be setting
+    // up) before it gives up on showing it.
+    void SetWindowWait(std::chrono::milliseconds wait) { m_windowWait = wait; }
+
 private:
     void PrepareDataFolder();
     bool ClaimSingleInstance();
 
     SingleInstanceLock m_lock;
+    std::chrono::milliseconds m_windowWait{5000};
 };
 
 } // namespace vorla

@@ -643,7 +643,8 @@ void CVorlaDlg::OnDestroy() {
     delete m_popup;
     m_popup = nullptr;
     m_syncTimer.stop();
-    SaveState(false, false);
+    // A start refused before the profiles were read has nothing to save.
+    if (m_list.current) SaveState(false, false);
     m_list.Clear();
     m_tray.Remove();
     m_driver.StopListener();
