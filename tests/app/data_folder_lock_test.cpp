@@ -36,10 +36,12 @@ TEST(DataFolderLock, OneHolderAtATime) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         held.reset();
     });
-    DataFolderLock waiting(folder, 5000);
-    release.join();
-    EXPECT_TRUE(waiting.Held()) << waiting.Failure();
-    fs::remove_all(dir);
+    {
+        DataFolderLock waiting(folder, 5000);
+        release.join();
+        EXPECT_TRUE(waiting.Held()) << waiting.Failure();
+    }
+    fs::remove_all(dir); // (an open lock file could not be removed on Windows)
 }
 
 TEST(DataFolderLock, AFolderThatIsNotThere) {

@@ -7,8 +7,10 @@
 
 #include <filesystem>
 #include <fstream>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace fs = std::filesystem;
 
@@ -20,12 +22,16 @@ std::string Read(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The id of a process that has ended.
+// The id of a process that has ended (on Windows: an id no process has).
 uint32_t DeadProcess() {
+#ifdef _WIN32
+    return 0x7FFFFFF0u;
+#else
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
     ::waitpid(child, nullptr, 0);
     return uint32_t(child);
+#endif
 }
 
 TEST(AtomicWrite, LeftoversOfDeadWritersNeverStandInTheWay) {
