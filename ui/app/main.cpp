@@ -1,5 +1,6 @@
 // vorla: the configuration program's window.
 #include "app/CommandLine.h"
+#include "platform/Process.h"
 #include "platform/ProgramArguments.h"
 #include "ui/app/VorlaApp.h"
 
@@ -12,6 +13,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    vorla::PrepareProcess();
     using vorla::VorlaCommandLine;
     // Answered before the window system starts, so they work without a display.
     const std::vector<std::string> args = vorla::ProgramArguments(argc, argv);
