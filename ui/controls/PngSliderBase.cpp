@@ -7,6 +7,10 @@
 
 namespace vorla {
 
+namespace {
+constexpr double kDisabledOpacity = 0.4; // a disabled slider shows faded over its background
+}
+
 SliderThumbBase::SliderThumbBase(SliderBarBase* bar, const QImage& picture, int number, int ownerId)
     : QWidget(bar), m_bar(bar), m_picture(picture), m_number(number), m_ownerId(ownerId) {
     resize(picture.size());
@@ -69,6 +73,7 @@ void SliderThumbBase::PlaceAtStep() {
 
 void SliderThumbBase::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (!isEnabled()) p.setOpacity(kDisabledOpacity);
     p.drawImage(QPoint(0, 0), m_picture);
 }
 
@@ -132,6 +137,7 @@ void SliderBarBase::SetTicks(const QImage& tick, int offset) {
 
 void SliderBarBase::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (!isEnabled()) p.setOpacity(kDisabledOpacity);
     p.drawImage(QPoint(0, 0), m_composed);
     SliderThumbBase* thumb = FillThumb();
     if (!m_fill.isNull() && thumb) {

@@ -11,12 +11,14 @@
 #include "config/SensorCfg.h"
 #include "device/ApplyChecks.h"
 #include "device/USBDriver.h"
+#include "platform/SystemMouse.h"
 #include "resources/SkinFolder.h"
 #include "ui/skin/SkinImage.h"
 #include "ui/skin/UiTheme.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/PngSlider.h"
+#include "ui/controls/StepBar.h"
 #include "ui/main/KeyMarkDlg.h"
 
 #include <QCursor>
@@ -99,18 +101,14 @@ CPngSliderBar* CKeyDlg::Bar(int id) const {
 
 CPngSliderBar* CKeyDlg::NewBar(int number, int id, int steps) {
     const Point& p = Config().ptKeyBar[number - 1];
-    CPngSliderBar* bar = NewSmallPngSliderBar(this, QPoint(p.x, p.y), std::max(steps, 1), id, Pieces());
+    CPngSliderBar* bar = NewStepBar(this, QPoint(p.x, p.y), steps, id, Pieces());
     if (bar) {
+        // A bar with a value text tells its value while the thumb is dragged.
+        bar->Thumb()->SetLive(ShowsValue(id));
         connect(bar, &CPngSliderBar::valueMoved, this, [this, id](int value) { OnBarMoved(id, value); });
         connect(bar, &CPngSliderBar::valueSet, this, [this, id](int value) { OnBarSet(id, value); });
     }
     return bar;
-}
-
-void CKeyDlg::SetBarValues(CPngSliderBar* bar, const std::vector<int>& values) {
-    if (!bar || values.empty()) return;
-    bar->Thumb()->SetRange(1, int(values.size()));
-    bar->Thumb()->SetValueTable(values.data(), int(values.size()));
 }
 
 void CKeyDlg::Build() {
@@ -139,15 +137,15 @@ void CKeyDlg::Build() {
     }
 
     m_bars[0] = NewBar(1, kSpeedBar, int(kSpeedValues.size()));
-    SetBarValues(m_bars[0], kSpeedValues);
+    SetStepBarValues(m_bars[0], kSpeedValues);
     m_bars[1] = NewBar(2, kWheelBar, kWheelSteps);
     m_bars[2] = NewBar(3, kDoubleClickBar, int(kDoubleClickValues.size()));
-    SetBarValues(m_bars[2], kDoubleClickValues);
+    SetStepBarValues(m_bars[2], kDoubleClickValues);
     m_bars[3] = NewBar(4, kRateBar, 1);
     if (c.Jingmo != 0) {
         m_silentValues = SilentValues(uint32_t(c.Jingmo));
         m_bars[4] = NewBar(5, kSilentBar, int(m_silentValues.size()));
-        SetBarValues(m_bars[4], m_silentValues);
+        SetStepBarValues(m_bars[4], m_silentValues);
     }
     for (int i = 0; i < 2; ++i) {
         CPngSliderBar* bar = m_bars[size_t(i)];
@@ -165,6 +163,8 @@ void CKeyDlg::Build() {
     if (m_bars[1]) m_bars[1]->SetPosition(3, false);
     if (m_bars[2]) m_bars[2]->SetPosition(830, false);
 
+    MarkDesktopSettings();
+
     m_marks = new CKeyMarkDlg(this, QPoint(c.ptMark.x, c.ptMark.y));
     if (!m_marks->Ready()) {
         delete m_marks;
@@ -176,6 +176,21 @@ void CKeyDlg::Build() {
 
 // ---------------------------------------------------------------------------
 // Layout and values
+
+void CKeyDlg::MarkDesktopSettings() {
+    SystemMouseBackend& desktop = SystemMouse();
+    const QString why = Q(Text(kDesktopSettingText));
+    auto mark = [&why](QWidget* control, bool takes) {
+        if (!control) return;
+        control->setEnabled(takes);
+        control->setToolTip(takes ? QString() : why);
+    };
+    mark(m_bars[0], desktop.Takes(SystemMouseParam::PointerSpeed, {10, 0, 0}));
+    mark(m_checks[0], desktop.Takes(SystemMouseParam::Acceleration, {6, 10, 1}));
+    mark(m_bars[1], desktop.Takes(SystemMouseParam::WheelScrollLines, {3, 0, 0}));
+    mark(m_checks[1], desktop.Takes(SystemMouseParam::WheelScrollLines, {-1, 0, 0}));
+    mark(m_bars[2], desktop.Takes(SystemMouseParam::DoubleClickTime, {500, 0, 0}));
+}
 
 std::vector<int> CKeyDlg::RateValues() const {
     std::vector<int> rates;
@@ -203,7 +218,7 @@ void CKeyDlg::ApplySensorLayout() {
     PlaceModeSelectors();
     if (CPngSliderBar* rate = m_bars[3]) {
         const std::vector<int> rates = RateValues();
-        SetBarValues(rate, rates);
+        SetStepBarValues(rate, rates);
         if (!rates.empty()) rate->SetPosition(rates.front(), false);
     }
     UpdateRateBarVisibility();
@@ -355,11 +370,16 @@ void CKeyDlg::OnCheckBox(int box) {
     PageToProfile();
 }
 
-void CKeyDlg::OnBarMoved(int barId, int) {
-    if (ShowsValue(barId)) update();
+void CKeyDlg::OnBarMoved(int barId, int value) {
+    const int n = BarNumber(barId);
+    if (!n || !ShowsValue(barId)) return;
+    m_moving[size_t(n - 1)] = value;
+    update();
 }
 
 void CKeyDlg::OnBarSet(int barId, int) {
+    const int n = BarNumber(barId);
+    if (n) m_moving[size_t(n - 1)].reset();
     if (!ShowsValue(barId)) return;
     update();
     PageToProfile();
@@ -427,9 +447,14 @@ void CKeyDlg::mousePressEvent(QMouseEvent* e) {
 // Drawing
 
 QString CKeyDlg::ValueText(int barId) const {
-    const CPngSliderBar* bar = Bar(barId);
+    const int n = BarNumber(barId);
+    const CPngSliderBar* bar = n ? m_bars[size_t(n - 1)] : nullptr;
     if (!bar || !ShowsValue(barId)) return QString();
-    const int value = barId == kWheelBar ? bar->Thumb()->Step() : bar->Value();
+    // While the thumb is dragged: the value it would take.
+    const std::optional<int>& moving = m_moving[size_t(n - 1)];
+    const int value = moving && bar->Thumb()->Dragging() ? *moving
+                      : barId == kWheelBar               ? bar->Thumb()->Step()
+                                                         : bar->Value();
     if (barId == kRateBar) return QString::asprintf("%x %s", unsigned(value), Text("tc_hz").c_str());
     return QString::number(value);
 }
