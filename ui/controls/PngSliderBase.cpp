@@ -7,10 +7,6 @@
 
 namespace vorla {
 
-namespace {
-constexpr double kDisabledOpacity = 0.4; // a disabled slider shows faded over its background
-}
-
 SliderThumbBase::SliderThumbBase(SliderBarBase* bar, const QImage& picture, int number, int ownerId)
     : QWidget(bar), m_bar(bar), m_picture(picture), m_number(number), m_ownerId(ownerId) {
     resize(picture.size());

@@ -180,10 +180,21 @@ void CKeyDlg::Build() {
 void CKeyDlg::MarkDesktopSettings() {
     SystemMouseBackend& desktop = SystemMouse();
     const QString why = Q(Text(kDesktopSettingText));
-    auto mark = [&why](QWidget* control, bool takes) {
+    // A disabled box shows its empty picture faded, as a disabled bar fades.
+    QImage faded;
+    const QImage box = LoadSkinImage(SkinPath("check_nr.png"));
+    if (!box.isNull()) {
+        faded = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+        faded.fill(Qt::transparent);
+        QPainter p(&faded);
+        p.setOpacity(kDisabledOpacity);
+        p.drawImage(QPoint(0, 0), box);
+    }
+    auto mark = [&why, &faded](QWidget* control, bool takes) {
         if (!control) return;
         control->setEnabled(takes);
         control->setToolTip(takes ? QString() : why);
+        if (auto* b = qobject_cast<CPngBtn*>(control); b && !faded.isNull()) b->SetDisabledPicture(faded);
     };
     mark(m_bars[0], desktop.Takes(SystemMouseParam::PointerSpeed, {10, 0, 0}));
     mark(m_checks[0], desktop.Takes(SystemMouseParam::Acceleration, {6, 10, 1}));
