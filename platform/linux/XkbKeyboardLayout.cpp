@@ -9,6 +9,7 @@
 #include "platform/linux/XkbKeyboardLayout.h"
 
 #include "app/Log.h"
+#include "base/Utf.h"
 #include "buttons/KeyPlaces.h"
 
 #include <clocale>
@@ -51,26 +52,6 @@ char32_t Upper(char32_t c) {
     return utf8 ? char32_t(::towupper_l(wint_t(c), utf8)) : c;
 }
 
-std::string Utf8(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += char(c);
-    } else if (c < 0x800) {
-        s += char(0xC0 | (c >> 6));
-        s += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += char(0xE0 | (c >> 12));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    } else {
-        s += char(0xF0 | (c >> 18));
-        s += char(0x80 | ((c >> 12) & 0x3F));
-        s += char(0x80 | ((c >> 6) & 0x3F));
-        s += char(0x80 | (c & 0x3F));
-    }
-    return s;
-}
-
 class XkbKeyboardLayout : public KeyboardLayout {
 public:
     XkbKeyboardLayout(Context context, Keymap keymap, xkb_layout_index_t layout)
@@ -89,7 +70,7 @@ public:
         char32_t c = xkb_keysym_to_utf32(syms[0]);
         if (c == 0) c = DeadKeyCharacter(syms[0]);
         if (c == 0 || c < 0x20) return std::string();
-        return Utf8(Upper(c));
+        return CodePointToUtf8(Upper(c));
     }
 
 private:

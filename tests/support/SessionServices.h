@@ -38,6 +38,26 @@ inline pid_t StartAndReadLine(std::vector<std::string> argv, std::string& line, 
     return pid;
 }
 
+// Sets an environment variable while it lives, then puts the old value back.
+class EnvOverride {
+public:
+    explicit EnvOverride(const char* name) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old, m_had = true;
+    }
+    ~EnvOverride() {
+        if (m_had) ::setenv(m_name, m_old.c_str(), 1);
+        else ::unsetenv(m_name);
+    }
+    EnvOverride(const EnvOverride&) = delete;
+    EnvOverride& operator=(const EnvOverride&) = delete;
+    void Set(const std::string& value) { ::setenv(m_name, value.c_str(), 1); }
+
+private:
+    const char* m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
 inline void EndProcess(pid_t pid, bool group) {
     if (pid <= 0) return;
     ::kill(group ? -pid : pid, SIGTERM);
@@ -47,51 +67,39 @@ inline void EndProcess(pid_t pid, bool group) {
 class PrivateSessionBus {
 public:
     PrivateSessionBus() {
-        const char* old = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-        if (old) m_old = old;
         // Its own process group: the services it starts end with it.
         m_pid = StartAndReadLine({"dbus-daemon", "--session", "--nofork", "--print-address=1"}, m_address, true);
-        if (!m_address.empty()) ::setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
+        if (!m_address.empty()) m_env.Set(m_address);
     }
-    ~PrivateSessionBus() {
-        EndProcess(m_pid, true);
-        if (m_old.empty()) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
-        else ::setenv("DBUS_SESSION_BUS_ADDRESS", m_old.c_str(), 1);
-    }
+    ~PrivateSessionBus() { EndProcess(m_pid, true); }
     PrivateSessionBus(const PrivateSessionBus&) = delete;
     PrivateSessionBus& operator=(const PrivateSessionBus&) = delete;
     bool Running() const { return !m_address.empty(); }
 
 private:
+    EnvOverride m_env{"DBUS_SESSION_BUS_ADDRESS"};
     pid_t m_pid = -1;
-    std::string m_address, m_old;
+    std::string m_address;
 };
 
 class PrivateXServer {
 public:
     PrivateXServer() {
-        const char* old = std::getenv("DISPLAY");
-        if (old) m_old = old;
         std::string number;
         m_pid = StartAndReadLine({"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "640x480x24"}, number,
                                  false);
-        if (!number.empty()) {
-            m_display = ":" + number;
-            ::setenv("DISPLAY", m_display.c_str(), 1);
-        }
+        if (!number.empty()) m_env.Set(":" + number);
+        m_running = !number.empty();
     }
-    ~PrivateXServer() {
-        EndProcess(m_pid, false);
-        if (m_old.empty()) ::unsetenv("DISPLAY");
-        else ::setenv("DISPLAY", m_old.c_str(), 1);
-    }
+    ~PrivateXServer() { EndProcess(m_pid, false); }
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
-    bool Running() const { return !m_display.empty(); }
+    bool Running() const { return m_running; }
 
 private:
+    EnvOverride m_env{"DISPLAY"};
     pid_t m_pid = -1;
-    std::string m_display, m_old;
+    bool m_running = false;
 };
 
 } // namespace testsupport

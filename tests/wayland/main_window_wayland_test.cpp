@@ -6,6 +6,7 @@
 // popup's texts go to the session's notification service.
 // VORLA_DOCS_SHOTS=DIR keeps the screenshot of the popup there.
 #include "../ui/MainWindowFixture.h"
+#include "tests/support/Colours.h"
 #include "tests/support/SessionServices.h"
 
 #include "ui/main/DesktopNotice.h"
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 
 using namespace vorla;
+using testsupport::Blend;
+using testsupport::Near;
 using testmain::MainWorld;
 
 namespace {
@@ -40,15 +43,7 @@ QImage CompositorShot() {
     return files.isEmpty() ? QImage() : QImage(dir.filePath(files.first())).convertToFormat(QImage::Format_RGB32);
 }
 
-bool Near(QColor a, QColor b, int tolerance) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
 
-QColor Blend(QColor over, QColor under, int alpha) {
-    auto mix = [alpha](int a, int b) { return (a * alpha + b * (255 - alpha)) / 255; };
-    return QColor(mix(over.red(), under.red()), mix(over.green(), under.green()), mix(over.blue(), under.blue()));
-}
 
 // The main window in a shot: the bounding box of its background colour.
 QRect FindMainWindow(const QImage& shot) {
