@@ -1,6 +1,7 @@
 #include "app/Log.h"
 
 #include "platform/Clock.h"
+#include "platform/FileAccess.h"
 #include "platform/KnownFolders.h"
 
 #include <atomic>
@@ -61,7 +62,7 @@ std::string CutForDebugger(const std::string& text) {
 }
 
 void WriteToFile(const std::string& message) {
-    std::FILE* f = std::fopen(g_logPath.c_str(), "a");
+    std::FILE* f = OpenFile(g_logPath, "ab");
     if (!f) {
         DebugOutput("Open Log failed");
         return;
@@ -99,7 +100,7 @@ void LogStart(int level) {
     g_writer = Writer::Debugger;
     if (level != 2) return;
 
-    std::FILE* f = std::fopen(g_logPath.c_str(), "a");
+    std::FILE* f = OpenFile(g_logPath, "ab");
     if (!f) {
         DebugOutput("Open Log failed");
         return;
@@ -108,7 +109,7 @@ void LogStart(int level) {
     const long size = std::ftell(f);
     std::fclose(f);
     if (size > kLogFileLimit) {
-        if (std::FILE* t = std::fopen(g_logPath.c_str(), "w")) std::fclose(t);
+        if (std::FILE* t = OpenFile(g_logPath, "wb")) std::fclose(t);
     }
     g_writer = Writer::File;
 }

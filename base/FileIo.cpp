@@ -1,5 +1,6 @@
 #include "base/FileIo.h"
 
+#include "base/Path.h"
 #include "platform/FileAccess.h"
 
 #include <atomic>
@@ -39,7 +40,7 @@ WriteResult WriteFileAtomically(const std::string& path, const std::vector<ByteB
     std::FILE* f = nullptr;
     for (int attempt = 0; attempt < 100 && !f; ++attempt) {
         tmp = path + ".tmp" + std::to_string(counter++);
-        f = std::fopen(tmp.c_str(), "wbx");
+        f = OpenFile(tmp, "wbx");
         if (!f && errno != EEXIST) break;
     }
     if (!f) {
@@ -55,15 +56,17 @@ WriteResult WriteFileAtomically(const std::string& path, const std::vector<ByteB
     }
     if (std::fflush(f) != 0 && !err) err = errno ? errno : EIO;
     if (std::fclose(f) != 0 && !err) err = errno ? errno : EIO;
+    std::error_code ec;
     if (err) {
-        std::remove(tmp.c_str());
+        std::filesystem::remove(FsPath(tmp), ec);
         error = err;
         return WriteResult::WriteFailed;
     }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
+    std::filesystem::rename(FsPath(tmp), FsPath(path), ec);
     if (ec) {
-        std::remove(tmp.c_str());
+        const std::error_code renameError = ec;
+        std::filesystem::remove(FsPath(tmp), ec);
+        ec = renameError;
         error = ec.value();
         return WriteResult::CreateFailed;
     }
@@ -72,7 +75,7 @@ WriteResult WriteFileAtomically(const std::string& path, const std::vector<ByteB
 
 long long FileSize(const std::string& path) {
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
+    const auto size = std::filesystem::file_size(FsPath(path), ec);
     return ec ? -1 : static_cast<long long>(size);
 }
 

@@ -2,14 +2,17 @@
 #include "cli/Command.h"
 #include "cli/Options.h"
 #include "platform/KnownFolders.h"
+#include "vmouse/Client.h"
+#ifndef _WIN32
 #include "vmouse/Launcher.h"
+
+#include <sys/stat.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace vorla::cli {
 
@@ -20,8 +23,21 @@ const char* kUsage =
     "       vorlactl vmouse set sensor-code N | identity B0:..:B5 | product-string TEXT | fw N | vid N | pid N | byte1 mode|rate\n"
     "       vorlactl vmouse faults refuse N | delay MS | drop matrix|general|mode|event | garble on|off\n"
     "                              | twins on|off | unplug-after N | clear\n"
-    "The socket is $VORLA_VMOUSE, else $XDG_RUNTIME_DIR/vorla-vmouse.sock.\n";
+    "The socket is $VORLA_VMOUSE, else $XDG_RUNTIME_DIR/vorla-vmouse.sock;\n"
+    "VORLA_VMOUSE=tcp:127.0.0.1:PORT reaches a virtual mouse started with `vorla-vmouse --tcp 127.0.0.1:0`.\n";
 
+#ifdef _WIN32
+// The virtual mouse is a Linux program so far: Windows reaches one over TCP.
+int Start(const std::string& socket) {
+    if (!socket.empty() && vmouse::Answers(socket)) {
+        std::printf("the virtual mouse already runs on %s\n", socket.c_str());
+        return 0;
+    }
+    std::fprintf(stderr, "vorlactl: the virtual mouse runs on Linux only for now: start `vorla-vmouse --tcp "
+                         "127.0.0.1:0` there and set VORLA_VMOUSE to the address it prints\n");
+    return 1;
+}
+#else
 int Start(const std::string& socket) {
     if (vmouse::Answers(socket)) {
         std::printf("the virtual mouse already runs on %s\n", socket.c_str());
@@ -48,6 +64,7 @@ int Start(const std::string& socket) {
     std::printf("virtual mouse started on %s (pid %d)\n", socket.c_str(), int(pid));
     return 0;
 }
+#endif
 
 int Run(const std::vector<std::string>& args) {
     Options options;
@@ -60,8 +77,17 @@ int Run(const std::vector<std::string>& args) {
         std::fputs(kUsage, options.Help() ? stdout : stderr);
         return options.Help() ? 0 : 2;
     }
-    const std::string socket = vmouse::DefaultSocketPath(::getuid());
+    const std::string socket = vmouse::DefaultAddress();
     if (words[0] == "start") return Start(socket);
+    if (socket.empty()) {
+        std::fprintf(stderr, "vorlactl: no virtual mouse is named: set VORLA_VMOUSE=tcp:127.0.0.1:PORT\n");
+        return 1;
+    }
+    if (sockaddr_in tcp{}; vmouse::IsTcpAddress(socket) && !vmouse::ParseTcpAddress(socket, tcp)) {
+        std::fprintf(stderr, "vorlactl: VORLA_VMOUSE=%s is not a loopback TCP address (tcp:127.0.0.1:PORT)\n",
+                     socket.c_str());
+        return 1;
+    }
 
     std::string line;
     for (const std::string& a : words) line += (line.empty() ? "" : " ") + a;
@@ -79,7 +105,7 @@ int Run(const std::vector<std::string>& args) {
                          vmouse::FailureText(err).c_str());
         else
             std::fprintf(stderr, "vorlactl: no virtual mouse on %s (%s); start it with `vorlactl vmouse start`\n",
-                         socket.c_str(), std::strerror(err));
+                         socket.c_str(), vmouse::FailureText(err).c_str());
         return 1;
     }
     std::fputs(text.c_str(), status == 0 ? stdout : stderr);

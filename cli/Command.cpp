@@ -1,10 +1,11 @@
 #include "cli/Command.h"
 
+#include "base/Path.h"
+#include "platform/FileAccess.h"
+
 #include <cstdio>
 #include <filesystem>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace vorla::cli {
 
@@ -57,22 +58,25 @@ std::string RefuseTarget(const std::string& target, const std::string& dataFolde
     namespace fs = std::filesystem;
     if (target.empty()) return "no file name given";
     std::error_code ec;
-    const fs::path real = fs::weakly_canonical(target, ec);
+    const fs::path path = FsPath(target);
+    const fs::path real = fs::weakly_canonical(path, ec);
     for (const char* state : {"pro.dct", "curid.dct", "mac.dct"}) {
         std::error_code sec;
-        const fs::path stateFile = fs::weakly_canonical(fs::path(dataFolder) / state, sec);
+        const fs::path stateFile = fs::weakly_canonical(FsPath(dataFolder) / state, sec);
         if (!ec && !sec && real == stateFile)
             return target + " is the data folder's " + state + "; vorlactl never writes over it";
     }
-    struct stat st {};
-    if (::lstat(target.c_str(), &st) != 0) return {}; // a new file
-    struct stat followed {};
-    if (S_ISLNK(st.st_mode) && ::stat(target.c_str(), &followed) == 0) st = followed;
-    if (S_ISDIR(st.st_mode)) return target + " is a folder";
-    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return target + " is not a regular file";
+    const fs::file_status entry = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(entry)) return {}; // a new file
+    std::error_code fec;
+    const fs::file_status followed = fs::status(path, fec);
+    const fs::file_status st = fs::is_symlink(entry) && !fec ? followed : entry;
+    if (fs::is_directory(st)) return target + " is a folder";
+    if (!fs::is_regular_file(st) && !fs::is_symlink(st)) return target + " is not a regular file";
     if (!force) return target + " exists; add --force to replace it";
     // Read-only by its mode (even for root, who may write anything) or to this user.
-    if (S_ISREG(st.st_mode) && ((st.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0))
+    constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    if (fs::is_regular_file(st) && ((st.permissions() & kWrite) == fs::perms::none || !UserMayWrite(target)))
         return target + " is read-only";
     return {};
 }

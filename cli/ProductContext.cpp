@@ -2,12 +2,14 @@
 
 #include "app/Startup.h"
 #include "base/FileIo.h"
+#include "base/Path.h"
 #include "config/AppConfig.h"
 #include "platform/KnownFolders.h"
 
 #include <cerrno>
 #include <cstdio>
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 namespace vorla::cli {
 
@@ -51,15 +53,16 @@ int ProductContext::Start(const Options& options, const char* usage) {
 bool ProductContext::EnsureDataFolder(const char* command) {
     std::string folder = m_dataFolder;
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return true;
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(FsPath(folder), ec);
+    if (std::filesystem::exists(st)) {
+        if (std::filesystem::is_directory(st)) return true;
         std::fprintf(stderr, "vorlactl %s: the data folder %s is not a folder\n", command, folder.c_str());
         return false;
     }
-    if (errno != ENOENT) {
+    if (ec && ec != std::errc::no_such_file_or_directory) {
         std::fprintf(stderr, "vorlactl %s: the data folder %s cannot be used: %s\n", command, folder.c_str(),
-                     FileErrorText(errno).c_str());
+                     FileErrorText(ec.value()).c_str());
         return false;
     }
     if (const int err = CreateFolder(folder)) {

@@ -1,5 +1,6 @@
 // vorlactl: what the window does, for scripts and terminals, on the same core.
 #include "cli/Command.h"
+#include "platform/ProgramArguments.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,14 +15,14 @@ static void Usage(std::FILE* out) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") ||
-        !std::strcmp(argv[1], "help")) {
-        Usage(argc < 2 ? stderr : stdout);
-        return argc < 2 ? 2 : 0;
+    const std::vector<std::string> all = vorla::ProgramArguments(argc, argv);
+    if (all.size() < 2 || all[1] == "--help" || all[1] == "-h" || all[1] == "help") {
+        Usage(all.size() < 2 ? stderr : stdout);
+        return all.size() < 2 ? 2 : 0;
     }
-    std::vector<std::string> args(argv + 2, argv + argc);
+    std::vector<std::string> args(all.begin() + 2, all.end());
     for (const Command& c : Commands()) {
-        if (std::strcmp(c.name, argv[1]) != 0) continue;
+        if (all[1] != c.name) continue;
         // Every input has its own message; this only keeps a fault of the
         // program from ending it with an abort.
         try {
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    std::fprintf(stderr, "vorlactl: unknown command '%s'\n\n", argv[1]);
+    std::fprintf(stderr, "vorlactl: unknown command '%s'\n\n", all[1].c_str());
     Usage(stderr);
     return 2;
 }

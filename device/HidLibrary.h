@@ -1,4 +1,5 @@
-// The HID access library (libquorvel.so), loaded at run time by file name.
+// The HID access library (libquorvel.so, quorvel.dll on Windows), loaded at
+// run time by file name.
 #pragma once
 
 #include "hidlib/quorvel.h"
@@ -6,7 +7,11 @@
 
 namespace vorla {
 
+#ifdef _WIN32
+constexpr const char* kHidLibraryFile = "quorvel.dll";
+#else
 constexpr const char* kHidLibraryFile = "libquorvel.so";
+#endif
 
 struct HidLibrary {
     DynamicLibrary library;

@@ -5,102 +5,15 @@
 // power-on state.
 //
 // Packet: u8 connection (0-2), u16 length (little-endian), the bytes.
-#include "FuzzSupport.h"
+#include "InProcessMouse.h"
 #include "vmouse/Client.h"
-#include "vmouse/Protocol.h"
-#include "vmouse/Server.h"
 
-#include <atomic>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
-#include <poll.h>
-#include <string>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
-
-namespace {
-
-constexpr int kConnections = 3;
-constexpr int kMaxPackets = 32;
-constexpr int kReplyWaitMs = 20;
-
-class InProcessMouse {
-public:
-    InProcessMouse() {
-        // Below the process's scratch folder, which is removed when it ends.
-        m_path = fuzzsupport::FreshFolder("vmouse") + "vmouse.sock";
-        Start();
-    }
-    const std::string& Path() const { return m_path; }
-    // A "stop" request ends the server loop: a new one takes its place.
-    void EnsureRunning() {
-        if (!m_done) return;
-        m_thread.join();
-        m_server.reset();
-        Start();
-    }
-
-private:
-    void Start() {
-        m_done = false;
-        m_server = std::make_unique<vmouse::Server>(m_path);
-        std::string error;
-        if (!m_server->Listen(error)) {
-            std::fprintf(stderr, "fuzz: the virtual mouse cannot listen on %s: %s\n", m_path.c_str(), error.c_str());
-            std::abort();
-        }
-        m_thread = std::thread([this] {
-            m_server->Run();
-            m_done = true;
-        });
-    }
-    std::string m_path;
-    std::unique_ptr<vmouse::Server> m_server;
-    std::thread m_thread;
-    std::atomic<bool> m_done{false};
-};
-
-// Reads what the server sends within a short wait (its replies normally
-// come at once; some requests get none).
-void Drain(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, kReplyWaitMs) <= 0) return;
-    uint8_t buffer[vmouse::kMaxPacket];
-    while (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
-    }
-}
-
-} // namespace
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static InProcessMouse& mouse = *new InProcessMouse; // serves until the process ends
-    mouse.EnsureRunning();
-
-    int fds[kConnections] = {-1, -1, -1};
-    size_t at = 0;
-    for (int n = 0; n < kMaxPackets && at + 3 <= size; ++n) {
-        const int c = data[at] % kConnections;
-        size_t length = size_t(data[at + 1]) | size_t(data[at + 2]) << 8;
-        at += 3;
-        if (length > size - at) length = size - at;
-        const std::vector<uint8_t> packet(data + at, data + at + length);
-        at += length;
-        if (fds[c] < 0) fds[c] = vmouse::Connect(mouse.Path(), 1000);
-        if (fds[c] < 0) break; // stopped: the next input meets a new one
-        if (!vmouse::SendPacket(fds[c], packet, 100)) {
-            ::close(fds[c]);
-            fds[c] = -1;
-            continue;
-        }
-        Drain(fds[c]);
-    }
-    for (int& fd : fds)
-        if (fd >= 0) ::close(fd);
-
-    int status = 0;
-    std::string text;
-    vmouse::Control(mouse.Path(), "reset", status, text, 1000);
+    static fuzzsupport::InProcessMouse& mouse = *new fuzzsupport::InProcessMouse(""); // serves until the process ends
+    fuzzsupport::RunPieces(mouse, data, size, [](int fd, const uint8_t* bytes, size_t length) {
+        return vmouse::SendPacket(fd, std::vector<uint8_t>(bytes, bytes + length), 100);
+    });
     return 0;
 }

@@ -26,13 +26,13 @@ protected:
 };
 
 struct InterfaceInfo {
-    std::string path; // "HID#VID_3C5E&PID_2E41&MI_01&COL02#/dev/hidraw3"
+    std::string path; // "HID#VID_3C5E&PID_2E41&MI_01&COL02#/dev/hidraw3"; on Windows the device path
     uint16_t vid = 0, pid = 0;
     std::string product;
     TopCollection collection;
     bool usesReportIds = false;
     // Backend data for Open().
-    std::string node; // /dev/hidrawN or the virtual mouse's socket
+    std::string node; // /dev/hidrawN, the Windows device path or the virtual mouse's address
     int device = 0;   // virtual mouse: device index
     int index = 0;    // collection index within the node
 };
@@ -47,7 +47,8 @@ public:
     virtual bool NodeAccessRules() const { return false; }
 };
 
-std::unique_ptr<Backend> CreateHidrawBackend();
+std::unique_ptr<Backend> CreateHidrawBackend();      // Linux
+std::unique_ptr<Backend> CreateWindowsHidBackend();  // Windows
 std::unique_ptr<Backend> CreateVmouseBackend();
 
 // "HID#VID_%04X&PID_%04X&MI_%02u&COL%02u#<node>"

@@ -46,7 +46,8 @@ bool PageMatches(int wanted, uint16_t page) {
     return page == wanted;
 }
 
-// UTF-8 to wide characters (UCS-4 on this platform); bad sequences give U+FFFD.
+// UTF-8 to wide characters (UCS-4 on Linux, UTF-16 on Windows); bad
+// sequences give U+FFFD.
 std::wstring Widen(const std::string& text) {
     std::wstring out;
     size_t i = 0;
@@ -71,7 +72,12 @@ std::wstring Widen(const std::string& text) {
             ++i;
             continue;
         }
-        out.push_back(wchar_t(cp));
+        if (sizeof(wchar_t) == 2 && cp >= 0x10000) { // a surrogate pair
+            out.push_back(wchar_t(0xD800 + ((cp - 0x10000) >> 10)));
+            out.push_back(wchar_t(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+        } else {
+            out.push_back(wchar_t(cp));
+        }
         i += extra + 1;
     }
     return out;
@@ -89,7 +95,11 @@ QUORVEL_API QuorvelHandle OpenHidDevice(int usagePage, int /*usage*/, const wcha
                                         int* count) {
     int matches = 0;
     t_accessError = AccessError{};
+#ifdef _WIN32
+    std::unique_ptr<Backend> backends[] = {CreateWindowsHidBackend(), CreateVmouseBackend()};
+#else
     std::unique_ptr<Backend> backends[] = {CreateHidrawBackend(), CreateVmouseBackend()};
+#endif
     for (auto& backend : backends) {
         for (const InterfaceInfo& info : backend->List(debugLevel != 0)) {
             const TopCollection& c = info.collection;

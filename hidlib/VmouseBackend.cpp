@@ -2,7 +2,9 @@
 // devices while it is plugged in. Its report descriptor goes through the same
 // parser as a real one. Every call has a time limit (vmouse/Client.h): a
 // virtual mouse that stops answering fails the call with ETIMEDOUT, like a
-// device that does not respond.
+// device that does not respond. On Windows it is reached over loopback TCP
+// ($VORLA_VMOUSE=tcp:127.0.0.1:PORT), and the descriptor a caller waits on
+// is an event that the event connection's arriving bytes raise.
 #include "hidlib/Backend.h"
 
 #include "vmouse/Client.h"
@@ -14,7 +16,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <unistd.h>
 
 namespace quorvel {
 
@@ -22,12 +23,22 @@ namespace {
 
 class VmouseHandle : public Handle {
 public:
-    VmouseHandle(int control, int events, const std::string& product) : m_control(control), m_events(events) {
+    VmouseHandle(vmouse::Socket control, vmouse::Socket events, const std::string& product)
+        : m_control(control), m_events(events) {
         m_product = product;
+#ifdef _WIN32
+        if (m_events != vmouse::kNoSocket) {
+            m_ready = ::WSACreateEvent();
+            ::WSAEventSelect(m_events, m_ready, FD_READ | FD_CLOSE);
+        }
+#endif
     }
     ~VmouseHandle() override {
-        ::close(m_control);
-        if (m_events >= 0) ::close(m_events);
+        vmouse::CloseSocket(m_control);
+        vmouse::CloseSocket(m_events);
+#ifdef _WIN32
+        if (m_ready != WSA_INVALID_EVENT) ::WSACloseEvent(m_ready);
+#endif
     }
 
     bool SetFeature(const uint8_t* buffer, size_t length) override {
@@ -38,22 +49,25 @@ public:
     }
     bool GetFeature(uint8_t* buffer, size_t length) override { return Get(vmouse::kOpGetFeature, buffer, length); }
     bool GetInput(uint8_t* buffer, size_t length) override { return Get(vmouse::kOpGetInput, buffer, length); }
+#ifdef _WIN32
+    int Fd() const override { return m_ready == WSA_INVALID_EVENT ? -1 : int(reinterpret_cast<intptr_t>(m_ready)); }
+#else
     int Fd() const override { return m_events >= 0 ? m_events : m_control; }
+#endif
 
     int ReadInput(uint8_t* buffer, size_t length) override {
-        if (m_events < 0) {
+        if (m_events == vmouse::kNoSocket) {
             errno = ENOTSUP;
             return -1;
         }
-        uint8_t packet[vmouse::kMaxPacket];
-        const ssize_t n = ::recv(m_events, packet, sizeof(packet), MSG_DONTWAIT);
-        if (n < 0) return errno == EAGAIN || errno == EINTR ? 0 : -1;
-        if (n == 0) {
-            errno = EPIPE; // unplugged
-            return -1;
-        }
-        const size_t copy = std::min(size_t(n), length);
-        std::memcpy(buffer, packet, copy);
+#ifdef _WIN32
+        ::WSAResetEvent(m_ready); // the next read that leaves bytes waiting raises it again
+#endif
+        std::vector<uint8_t> packet;
+        const int got = vmouse::TryReceivePacket(m_events, packet);
+        if (got <= 0) return got; // -1 with EPIPE: unplugged
+        const size_t copy = std::min(packet.size(), length);
+        std::memcpy(buffer, packet.data(), copy);
         return int(copy);
     }
 
@@ -76,8 +90,11 @@ private:
         return true;
     }
 
-    int m_control;
-    int m_events;
+    vmouse::Socket m_control;
+    vmouse::Socket m_events;
+#ifdef _WIN32
+    WSAEVENT m_ready = WSA_INVALID_EVENT;
+#endif
 };
 
 // A virtual mouse that did not answer a listing is left out of the listings
@@ -101,7 +118,7 @@ void NoteTimeout(const std::string& socket) {
     g_quietUntil[socket] = std::chrono::steady_clock::now() + kQuietAfterTimeout;
 }
 
-bool OpenOn(int fd, int device, int collection, bool events) {
+bool OpenOn(vmouse::Socket fd, int device, int collection, bool events) {
     std::vector<uint8_t> reply;
     const std::vector<uint8_t> req{vmouse::kOpOpen, uint8_t(device), uint8_t(collection), uint8_t(events ? 1 : 0)};
     if (!vmouse::Transact(fd, req, reply)) return false;
@@ -114,23 +131,23 @@ bool OpenOn(int fd, int device, int collection, bool events) {
 
 class VmouseBackend : public Backend {
 public:
-    VmouseBackend() : m_socket(vmouse::DefaultSocketPath(::getuid())) {}
+    VmouseBackend() : m_socket(vmouse::DefaultAddress()) {}
 
     std::vector<InterfaceInfo> List(bool debug) override {
         std::vector<InterfaceInfo> out;
-        if (Quiet(m_socket)) return out;
+        if (m_socket.empty() || Quiet(m_socket)) return out;
         // Not running is the usual case; a listener that accepts nothing or
         // does not answer is worth a line. The virtual mouse never makes a
         // listing wait, so its time limit is short.
-        const int fd = vmouse::Connect(m_socket, kListTimeoutMs);
-        if (fd < 0) {
+        const vmouse::Socket fd = vmouse::Connect(m_socket, kListTimeoutMs);
+        if (fd == vmouse::kNoSocket) {
             if (errno == ETIMEDOUT) NoteTimeout(m_socket);
             return out;
         }
         std::vector<uint8_t> reply;
         const bool ok = vmouse::Transact(fd, {vmouse::kOpList}, reply, kListTimeoutMs);
         const int err = errno;
-        ::close(fd);
+        vmouse::CloseSocket(fd);
         if (!ok && err == ETIMEDOUT) NoteTimeout(m_socket);
         else if (!ok && debug)
             std::fprintf(stderr, "quorvel: the virtual mouse on %s: %s\n", m_socket.c_str(), std::strerror(err));
@@ -172,24 +189,20 @@ public:
     }
 
     std::unique_ptr<Handle> Open(const InterfaceInfo& info) override {
-        const int control = vmouse::Connect(info.node);
-        if (control < 0) return nullptr;
-        if (!OpenOn(control, info.device, info.index, false)) {
+        const vmouse::Socket control = vmouse::Connect(info.node);
+        if (control == vmouse::kNoSocket) return nullptr;
+        vmouse::Socket events = vmouse::kNoSocket;
+        bool ok = OpenOn(control, info.device, info.index, false);
+        if (ok && info.collection.inputLength > 0) {
+            events = vmouse::Connect(info.node);
+            ok = events != vmouse::kNoSocket && OpenOn(events, info.device, info.index, true);
+        }
+        if (!ok) {
             const int err = errno;
-            ::close(control);
+            vmouse::CloseSocket(events);
+            vmouse::CloseSocket(control);
             errno = err;
             return nullptr;
-        }
-        int events = -1;
-        if (info.collection.inputLength > 0) {
-            events = vmouse::Connect(info.node);
-            if (events < 0 || !OpenOn(events, info.device, info.index, true)) {
-                const int err = errno;
-                if (events >= 0) ::close(events);
-                ::close(control);
-                errno = err;
-                return nullptr;
-            }
         }
         return std::make_unique<VmouseHandle>(control, events, info.product);
     }

@@ -1,9 +1,11 @@
-// libquorvel.so: the HID access library. Loaded at run time (dlopen by file
-// name); every export below uses the C calling convention.
+// libquorvel.so (quorvel.dll on Windows): the HID access library. Loaded at
+// run time by file name; every export below uses the C calling convention.
 //
 // A handle is opaque. Feature transfers put the report id into byte 0 of the
-// buffer and count it in the length. A handle also carries a file descriptor
-// that poll() can wait on; ReadHidInput() then takes one whole input report.
+// buffer and count it in the length. A handle also carries a descriptor to
+// wait on: on Linux a file descriptor for poll(), on Windows an event handle
+// (32 bits, as Windows keeps them) for WaitForMultipleObjects, raised when
+// an input report waits; ReadHidInput() then takes one whole input report.
 //
 // Failures return 0 / null / -1 and leave the reason in errno.
 #pragma once
@@ -14,7 +16,9 @@
 extern "C" {
 #endif
 
-#if defined(QUORVEL_BUILD)
+#if defined(QUORVEL_BUILD) && defined(_WIN32)
+#define QUORVEL_API __declspec(dllexport)
+#elif defined(QUORVEL_BUILD)
 #define QUORVEL_API __attribute__((visibility("default")))
 #else
 #define QUORVEL_API

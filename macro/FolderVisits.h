@@ -5,6 +5,8 @@
 // two links to one folder would list its macros twice.
 #pragma once
 
+#include "base/Path.h"
+
 #include <filesystem>
 #include <set>
 #include <string>
@@ -29,8 +31,8 @@ public:
 private:
     static std::string RealPath(const std::string& folder) {
         std::error_code ec;
-        const std::filesystem::path real = std::filesystem::canonical(folder, ec);
-        return ec ? std::string() : real.string();
+        const std::filesystem::path real = std::filesystem::canonical(FsPath(folder), ec);
+        return ec ? std::string() : Utf8Path(real);
     }
     std::set<std::string> m_seen;
 };

@@ -2,6 +2,7 @@
 
 #include "app/Log.h"
 #include "base/FileIo.h"
+#include "base/Path.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroList.h"
 
@@ -50,28 +51,15 @@ std::string MacroFileMessage(MacroFileResult result, int error) {
 }
 
 bool MakeSureFolderExist(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) return true;
+    const auto slash = path.find_last_of(kPathSeparators);
+    if (slash == std::string::npos || slash == 0) return true;
     const std::string dir = path.substr(0, slash);
-    std::string sofar;
-    size_t pos = 0;
-    while (pos <= dir.size()) {
-        const size_t next = dir.find('/', pos);
-        const std::string part = dir.substr(pos, next == std::string::npos ? std::string::npos : next - pos);
-        sofar += part;
-        if (!sofar.empty()) {
-            std::error_code ec;
-            if (!std::filesystem::is_directory(sofar, ec)) {
-                std::filesystem::create_directory(sofar, ec);
-                if (ec) {
-                    LogPrint("MakeSureFolderExist: create dir %s, err=0x%x", sofar.c_str(), unsigned(ec.value()));
-                    return false;
-                }
-            }
-        }
-        if (next == std::string::npos) break;
-        sofar += '/';
-        pos = next + 1;
+    std::error_code ec;
+    if (std::filesystem::is_directory(FsPath(dir), ec)) return true;
+    std::filesystem::create_directories(FsPath(dir), ec);
+    if (ec) {
+        LogPrint("MakeSureFolderExist: create dir %s, err=0x%x", dir.c_str(), unsigned(ec.value()));
+        return false;
     }
     return true;
 }

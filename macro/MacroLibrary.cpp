@@ -5,6 +5,7 @@
 #include "app/Log.h"
 #include "app/TextTable.h"
 #include "base/FileIo.h"
+#include "base/Path.h"
 #include "base/Utf.h"
 #include "macro/FolderVisits.h"
 #include "macro/MacroCodec.h"
@@ -39,7 +40,7 @@ std::string Format(const char* fmt, unsigned a) {
 // without access simply does not exist here.
 bool Exists(const std::string& path) {
     std::error_code ec;
-    return fs::exists(path, ec);
+    return fs::exists(FsPath(path), ec);
 }
 
 bool IsFolderEntry(const fs::directory_entry& entry) {
@@ -52,7 +53,7 @@ bool IsFolderEntry(const fs::directory_entry& entry) {
 std::vector<fs::directory_entry> ListFolder(const std::string& folder) {
     std::vector<fs::directory_entry> out;
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) out.push_back(*it);
+    for (fs::directory_iterator it(FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) out.push_back(*it);
     return out;
 }
 
@@ -65,11 +66,11 @@ std::string LowerExt(const std::string& name) {
 // Copies without replacing an existing target; creates missing folders once.
 bool MyCopyFile(const std::string& src, const std::string& dst, int& error) {
     std::error_code ec;
-    fs::copy_file(src, dst, fs::copy_options::none, ec);
+    fs::copy_file(FsPath(src), FsPath(dst), fs::copy_options::none, ec);
     if (ec && ec == std::errc::no_such_file_or_directory && Exists(src)) {
         MakeSureFolderExist(dst);
         ec.clear();
-        fs::copy_file(src, dst, fs::copy_options::none, ec);
+        fs::copy_file(FsPath(src), FsPath(dst), fs::copy_options::none, ec);
     }
     error = ec.value();
     if (ec) LogPrint("MyCopyFile: %s, error=0x%x", src.c_str(), unsigned(error));
@@ -114,7 +115,7 @@ bool MacroLibrary::ScanFolder(const std::string& folder, bool recurse, const Sca
     if (!ctx.visits->Enter(folder)) return true; // entered before (a link loop) or gone
     // A folder that cannot be listed counts as scanned.
     for (const fs::directory_entry& entry : ListFolder(folder)) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = Utf8Path(entry.path().filename());
         if (Hidden(name)) continue;
         if (IsFolderEntry(entry)) {
             if (!ctx.folders || !recurse) continue;
@@ -131,7 +132,7 @@ bool MacroLibrary::ScanFolder(const std::string& folder, bool recurse, const Sca
             if (!ScanFolder(sub, true, inner)) return false;
             continue;
         }
-        const std::string path = entry.path().string();
+        const std::string path = Utf8Path(entry.path());
         std::unique_ptr<MacroRecord> record = ctx.reuseRecords ? TakeScanned(path) : nullptr;
         if (!record) {
             record = std::make_unique<MacroRecord>();
@@ -251,7 +252,7 @@ bool MacroLibrary::NameTakenUnder(TreeItem parent, const std::string& name) cons
     for (TreeItem child : m_tree.Children(parent))
         if (SameName(m_tree.ItemText(child), name)) return true;
     for (const fs::directory_entry& entry : ListFolder(FolderPath(parent))) {
-        const std::string file = entry.path().filename().string();
+        const std::string file = Utf8Path(entry.path().filename());
         if (SameName(file, name) || SameName(file, name + ".mck")) return true;
     }
     return false;
@@ -364,7 +365,7 @@ void MacroLibrary::Rename() {
         Dialogs().Message(m_owner, "Rename failed.");
         return;
     }
-    const auto slash = path.rfind('/');
+    const auto slash = path.find_last_of(kPathSeparators);
     const std::string folderPart = path.substr(0, slash + 1);
     const std::string oldName = m_tree.ItemText(item);
     std::error_code ec;
@@ -381,7 +382,7 @@ void MacroLibrary::Rename() {
         const std::string target = folderPart + name + ".mck";
         // Another file of that name (one the library does not list) is never replaced.
         if (Exists(target)) ec = std::make_error_code(std::errc::file_exists);
-        else fs::rename(path, target, ec);
+        else fs::rename(FsPath(path), FsPath(target), ec);
         if (ec) {
             Dialogs().Message(m_owner, Format("Rename failed. err=0x%x", unsigned(ec.value())));
             return;
@@ -403,10 +404,10 @@ void MacroLibrary::Rename() {
         m_tree.DeleteItem(item);
     }
     std::error_code picEc;
-    fs::rename(oldFolder + "/" + oldName + ".png", oldFolder + "/" + name + ".png", picEc);
+    fs::rename(FsPath(oldFolder + "/" + oldName + ".png"), FsPath(oldFolder + "/" + name + ".png"), picEc);
     const std::string newFolder = folderPart + name;
     if (Exists(newFolder)) ec = std::make_error_code(std::errc::file_exists);
-    else fs::rename(oldFolder, newFolder, ec);
+    else fs::rename(FsPath(oldFolder), FsPath(newFolder), ec);
     if (ec) {
         Dialogs().Message(m_owner, Format("Rename failed. err=0x%x", unsigned(ec.value())));
         return;
@@ -429,37 +430,37 @@ bool MacroLibrary::RemoveFolder(const std::string& folder, int& error) {
     std::error_code ec;
     // A folder reached through a link leaves the library by removing the
     // link; the folder it points to and its files stay.
-    if (fs::is_symlink(folder, ec)) {
-        fs::remove(folder, ec);
+    if (fs::is_symlink(FsPath(folder), ec)) {
+        fs::remove(FsPath(folder), ec);
         error = ec.value();
         return !ec;
     }
     std::vector<fs::directory_entry> entries;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+    for (fs::directory_iterator it(FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
     if (ec) {
         error = ec.value();
         return false;
     }
     for (const auto& e : entries) {
-        const std::string name = e.path().filename().string();
+        const std::string name = Utf8Path(e.path().filename());
         std::error_code dec;
         // A link is removed as a link: what it points to is never entered.
         if (!e.is_symlink(dec) && e.is_directory(dec)) {
             if (Hidden(name)) continue;
-            if (!RemoveFolder(e.path().string(), error)) return false;
+            if (!RemoveFolder(Utf8Path(e.path()), error)) return false;
             continue;
         }
         if (!e.is_symlink(dec)) fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, dec);
         dec.clear();
         if (!fs::remove(e.path(), dec) || dec) {
             error = dec ? dec.value() : ENOENT;
-            LogPrint("DeleteFile %s, err=%d", e.path().string().c_str(), error);
+            LogPrint("DeleteFile %s, err=%d", Utf8Path(e.path()).c_str(), error);
             return false;
         }
     }
-    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add, ec);
+    fs::permissions(FsPath(folder), fs::perms::owner_write, fs::perm_options::add, ec);
     ec.clear();
-    fs::remove(folder, ec);
+    fs::remove(FsPath(folder), ec);
     if (ec) {
         error = ec.value();
         return false;
@@ -498,7 +499,7 @@ void MacroLibrary::Delete() {
         return;
     }
     std::error_code ec;
-    fs::remove(path, ec);
+    fs::remove(FsPath(path), ec);
     if (ec && ec != std::errc::no_such_file_or_directory) {
         LogPrint("DeleteFile %s, err=%d", path.c_str(), ec.value());
         Dialogs().Message(m_owner, Format("Delete File failed, err = %d.", unsigned(ec.value())));
@@ -510,7 +511,7 @@ void MacroLibrary::ImportMacro() {
     const TreeItem parent = IsFolder(sel) ? sel : kTreeRoot;
     std::string file;
     if (!Dialogs().OpenFile(m_owner, kMckFilter, file)) return;
-    const std::string name = Utf8Left(SafeFileName(FileTitle(fs::path(file).filename().string())), 39);
+    const std::string name = Utf8Left(SafeFileName(FileTitle(Utf8Path(FsPath(file).filename()))), 39);
     if (NameTakenUnder(parent, name)) {
         m_refusal = FolderPath(parent) + " already holds a macro or file named " + name;
         Dialogs().Message(m_owner, Text("tc_macro_msg8"));
@@ -545,7 +546,7 @@ void MacroLibrary::ExportMacro() {
     std::string target;
     if (!Dialogs().SaveFile(m_owner, kMckFilter, defaultName, target)) return;
     std::error_code ec;
-    fs::copy_file(path, target, fs::copy_options::overwrite_existing, ec);
+    fs::copy_file(FsPath(path), FsPath(target), fs::copy_options::overwrite_existing, ec);
     if (ec) {
         LogPrint("ExportMacro: copy file err=0x%x", unsigned(ec.value()));
         NoteFailure("copy to", target, ec.value());
@@ -555,17 +556,17 @@ void MacroLibrary::ExportMacro() {
 bool MacroLibrary::CopyTree(const std::string& source, const std::string& target, FolderVisits& visits) {
     if (!visits.Enter(source)) return true; // copied before (a link loop)
     for (const fs::directory_entry& entry : ListFolder(source)) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = Utf8Path(entry.path().filename());
         if (IsFolderEntry(entry)) {
-            if (!Hidden(name)) CopyTree(entry.path().string(), target + "/" + name, visits);
+            if (!Hidden(name)) CopyTree(Utf8Path(entry.path()), target + "/" + name, visits);
             continue;
         }
         const std::string ext = LowerExt(name);
         if (ext != "mck" && ext != "png") continue;
         int error = 0;
         const std::string dst = target + "/" + FileTitle(name) + "." + ext;
-        if (!MyCopyFile(entry.path().string(), dst, error) && error != int(std::errc::file_exists))
-            LogPrint("MyCopyFile err=0x%x. src=%s", unsigned(error), entry.path().string().c_str());
+        if (!MyCopyFile(Utf8Path(entry.path()), dst, error) && error != int(std::errc::file_exists))
+            LogPrint("MyCopyFile err=0x%x. src=%s", unsigned(error), Utf8Path(entry.path()).c_str());
     }
     return true;
 }
@@ -576,7 +577,7 @@ void MacroLibrary::ExportFolder() {
     std::string target;
     if (!Dialogs().BrowseFolder(m_owner, "", target)) return;
     const std::string source = FolderPath(sel);
-    const std::string name = fs::path(source).filename().string();
+    const std::string name = Utf8Path(FsPath(source).filename());
     FolderVisits visits;
     CopyTree(source, (target.empty() || target.back() != '/' ? target + "/" : target) + name, visits);
 }
@@ -586,8 +587,8 @@ void MacroLibrary::ImportFolder() {
     if (sel != kTreeNone && !IsFolder(sel)) return;
     std::string source;
     if (!Dialogs().BrowseFolder(m_owner, "", source)) return;
-    while (source.size() > 1 && source.back() == '/') source.pop_back();
-    const auto slash = source.rfind('/');
+    while (source.size() > 1 && source.find_last_of(kPathSeparators) == source.size() - 1) source.pop_back();
+    const auto slash = source.find_last_of(kPathSeparators);
     if (slash == std::string::npos) return;
     const std::string name = SafeFileName(source.substr(slash + 1));
     const TreeItem parent = sel == kTreeNone ? kTreeRoot : sel;

@@ -1,6 +1,7 @@
 #include "macro/MacroPickerScan.h"
 
 #include "base/Ascii.h"
+#include "base/Path.h"
 
 #include "macro/FolderVisits.h"
 #include "macro/MacroFile.h"
@@ -35,9 +36,9 @@ std::vector<Entry> ListFolder(const std::string& folder) {
     std::vector<Entry> out;
     std::error_code ec;
     // A folder that cannot be listed offers nothing.
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
         const fs::directory_entry& entry = *it;
-        std::string name = entry.path().filename().string();
+        std::string name = Utf8Path(entry.path().filename());
         if (Hidden(name)) continue;
         std::error_code dirEc;
         out.push_back(Entry{std::move(name), entry.is_directory(dirEc)});
@@ -55,7 +56,7 @@ void ScanInto(const std::string& folder, bool folders, TreeModel& tree, TreeItem
             const std::string picture = path + "/" + e.name + ".png";
             std::error_code ec;
             const TreeItem item = tree.InsertItem(parent, NodeKind::Folder, false,
-                                                  fs::exists(picture, ec) ? picture : std::string(), e.name, 0);
+                                                  fs::exists(FsPath(picture), ec) ? picture : std::string(), e.name, 0);
             if (item == kTreeNone) continue; // deeper than the tree takes
             ScanInto(path, folders, tree, item, visits);
             continue;

@@ -13,8 +13,8 @@ public:
     DynamicLibrary(const DynamicLibrary&) = delete;
     DynamicLibrary& operator=(const DynamicLibrary&) = delete;
 
-    // `fileName` like "libquorvel.so". False (and Error() says why) when it
-    // cannot be loaded.
+    // `fileName` like "libquorvel.so" ("quorvel.dll"). False (and Error()
+    // says why) when it cannot be loaded.
     bool Load(const std::string& fileName);
     void Unload();
     bool IsLoaded() const { return m_handle != nullptr; }
@@ -27,6 +27,13 @@ public:
     const std::string& Error() const { return m_error; }
 
 private:
+    // This platform's calls (platform/<os>/DynamicLibrary.cpp): open the
+    // library file at `path` (null with the reason in `why`), close it, look
+    // a symbol up.
+    static void* OpenFile(const std::string& path, std::string& why);
+    static void CloseFile(void* handle);
+    static void* FindSymbol(void* handle, const char* name);
+
     void* m_handle = nullptr;
     std::string m_path;
     std::string m_error;

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,14 @@ int ReadRegularFile(const std::string& path, std::vector<uint8_t>& out, size_t m
 
 // Whether `path` itself (a final link is not followed) exists.
 bool PathEntryExists(const std::string& path);
+
+// Whether this user may write to the existing file at `path` (by its mode
+// and owner on Linux, by its read-only attribute on Windows).
+bool UserMayWrite(const std::string& path);
+
+// std::fopen for a UTF-8 path on every platform (on Windows the file name
+// goes to the system in UTF-16). "wbx" makes a new file only: it fails with
+// EEXIST when anything, also a link, has the name. Null with errno set.
+std::FILE* OpenFile(const std::string& path, const char* mode);
 
 } // namespace vorla

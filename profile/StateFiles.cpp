@@ -5,6 +5,7 @@
 #include "base/FileIo.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroList.h"
+#include "base/Path.h"
 #include "platform/FileAccess.h"
 #include "profile/ProfileCodec.h"
 #include "profile/ProfileDefaults.h"
@@ -87,7 +88,7 @@ void SetAsideUnreadableProfiles(StoredProfiles& stored, const std::string& dataF
     std::string target = path + ".bad";
     for (int n = 2; PathEntryExists(target) && n < 10000; ++n) target = path + ".bad." + std::to_string(n);
     std::error_code ec;
-    std::filesystem::rename(path, target, ec);
+    std::filesystem::rename(FsPath(path), FsPath(target), ec);
     if (ec) {
         stored.moveError = ec.message();
         LogPrint("pro.dct cannot be read (%s); moving it to %s failed: %s", stored.unreadable.c_str(), target.c_str(),

@@ -4,17 +4,9 @@
 #pragma once
 
 #include "vmouse/Protocol.h"
+#include "vmouse/Socket.h"
 
-#include <cerrno>
-#include <chrono>
-#include <cstring>
-#include <fcntl.h>
-#include <poll.h>
 #include <string>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace vmouse {
@@ -24,91 +16,87 @@ constexpr int kConnectTimeoutMs = 3000;  // accepting the connection
 constexpr int kReplyTimeoutMs = 3000;    // list, open, watch, control commands
 constexpr int kTransferTimeoutMs = 15000; // feature transfers (a delay fault slows each by up to 10 s)
 
-namespace detail {
-
-using Clock = std::chrono::steady_clock;
-
-inline Clock::time_point Deadline(int timeoutMs) { return Clock::now() + std::chrono::milliseconds(timeoutMs); }
-
-// Waits until `fd` is ready for `events` or the deadline passes (errno
-// ETIMEDOUT). A negative timeout waits without limit.
-inline bool WaitFor(int fd, short events, int timeoutMs, Clock::time_point deadline) {
-    for (;;) {
-        int wait = -1;
-        if (timeoutMs >= 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            if (left <= 0) {
-                errno = ETIMEDOUT;
-                return false;
-            }
-            wait = int(left);
-        }
-        pollfd p{fd, events, 0};
-        const int rc = ::poll(&p, 1, wait);
-        if (rc > 0) return true; // ready, or hung up: the next call says which
-        if (rc < 0 && errno != EINTR) return false;
-    }
+// A connection to the virtual mouse at `address` (a socket path, or
+// "tcp:127.0.0.1:PORT"), non-blocking; every call below waits with a time
+// limit. kNoSocket with errno set: ENOENT / ECONNREFUSED when nobody
+// listens, ETIMEDOUT when the listener accepts nothing in time.
+inline Socket Connect(const std::string& address, int timeoutMs = kConnectTimeoutMs) {
+    return ConnectTo(address, timeoutMs);
 }
 
-} // namespace detail
-
-// Connected SOCK_SEQPACKET socket (non-blocking; every call below waits
-// with poll), or -1 with errno set: ENOENT / ECONNREFUSED when nobody
-// listens, ETIMEDOUT when the listener accepts nothing in time.
-inline int Connect(const std::string& path, int timeoutMs = kConnectTimeoutMs) {
-    sockaddr_un addr{};
-    if (path.empty() || path.size() >= sizeof(addr.sun_path)) {
-        errno = ENAMETOOLONG;
-        return -1;
-    }
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.c_str(), path.size());
+inline bool SendPacket(Socket fd, const std::vector<uint8_t>& packet, int timeoutMs = kReplyTimeoutMs) {
     const auto deadline = detail::Deadline(timeoutMs);
-    for (;;) {
-        const int fd = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-        if (fd < 0) return -1;
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0) return fd;
-        const int err = errno;
-        ::close(fd);
-        // A full backlog: the listener is busy or stuck. Try again until the deadline.
-        if (err == EAGAIN && detail::Clock::now() < deadline) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::vector<uint8_t> wire = Framed(packet, IsStream(fd));
+    size_t sent = 0;
+    while (sent < wire.size()) {
+        const long n = detail::SendSome(fd, wire.data() + sent, wire.size() - sent);
+        if (n > 0) {
+            sent += size_t(n);
             continue;
         }
-        errno = err == EAGAIN ? ETIMEDOUT : err;
-        return -1;
-    }
-}
-
-inline bool SendPacket(int fd, const std::vector<uint8_t>& packet, int timeoutMs = kReplyTimeoutMs) {
-    const auto deadline = detail::Deadline(timeoutMs);
-    for (;;) {
-        const ssize_t n = ::send(fd, packet.data(), packet.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-        if (n == ssize_t(packet.size())) return true;
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!detail::WaitFor(fd, POLLOUT, timeoutMs, deadline)) return false;
+            if (!detail::WaitFor(fd, true, timeoutMs, deadline)) return false;
             continue;
         }
         if (n >= 0) errno = EIO;
         return false;
     }
+    return true;
 }
+
+namespace detail {
+
+// Exactly `size` bytes of a stream; false on hang-up (EPIPE), error or when
+// they do not come in time (ETIMEDOUT).
+inline bool ReceiveExactly(Socket fd, uint8_t* data, size_t size, int timeoutMs, Clock::time_point deadline) {
+    size_t got = 0;
+    while (got < size) {
+        const long n = ReceiveSome(fd, data + got, size - got);
+        if (n > 0) {
+            got += size_t(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (WaitFor(fd, false, timeoutMs, deadline)) continue;
+            return false;
+        }
+        if (n == 0) errno = EPIPE;
+        return false;
+    }
+    return true;
+}
+
+} // namespace detail
 
 // Receives one packet; false on hang-up (errno EPIPE), error or when none
 // arrives in time (ETIMEDOUT). A negative timeout waits without limit.
-inline bool ReceivePacket(int fd, std::vector<uint8_t>& packet, int timeoutMs = kReplyTimeoutMs) {
+inline bool ReceivePacket(Socket fd, std::vector<uint8_t>& packet, int timeoutMs = kReplyTimeoutMs) {
     const auto deadline = detail::Deadline(timeoutMs);
+    if (IsStream(fd)) {
+        uint8_t header[kStreamHeader];
+        if (detail::ReceiveExactly(fd, header, sizeof(header), timeoutMs, deadline)) {
+            const size_t size = GetU16(header);
+            packet.resize(size);
+            if (size > 0 && size <= kMaxPacket &&
+                detail::ReceiveExactly(fd, packet.data(), size, timeoutMs, deadline))
+                return true;
+            if (size == 0 || size > kMaxPacket) errno = EPROTO; // not a packet of this protocol
+        }
+        packet.clear();
+        return false;
+    }
     packet.resize(kMaxPacket);
     for (;;) {
-        const ssize_t n = ::recv(fd, packet.data(), packet.size(), MSG_DONTWAIT);
+        const long n = detail::ReceiveSome(fd, packet.data(), packet.size());
         if (n > 0) {
             packet.resize(size_t(n));
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (detail::WaitFor(fd, POLLIN, timeoutMs, deadline)) continue;
+            if (detail::WaitFor(fd, false, timeoutMs, deadline)) continue;
         } else if (n == 0) {
             errno = EPIPE;
         }
@@ -117,7 +105,21 @@ inline bool ReceivePacket(int fd, std::vector<uint8_t>& packet, int timeoutMs = 
     }
 }
 
-inline bool Transact(int fd, const std::vector<uint8_t>& request, std::vector<uint8_t>& reply,
+// One packet when one waits: 1, 0 when nothing waits, -1 on hang-up
+// (errno EPIPE) or error. The rest of a packet whose start waits on a
+// stream is waited for (the virtual mouse sends whole packets).
+inline int TryReceivePacket(Socket fd, std::vector<uint8_t>& packet) {
+    uint8_t first = 0;
+    const long n = detail::ReceiveSome(fd, &first, 1, true);
+    if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
+    if (n == 0) {
+        errno = EPIPE;
+        return -1;
+    }
+    return ReceivePacket(fd, packet) ? 1 : -1;
+}
+
+inline bool Transact(Socket fd, const std::vector<uint8_t>& request, std::vector<uint8_t>& reply,
                      int timeoutMs = kReplyTimeoutMs) {
     return SendPacket(fd, request, timeoutMs) && ReceivePacket(fd, reply, timeoutMs) && !reply.empty();
 }
@@ -127,14 +129,14 @@ inline bool Transact(int fd, const std::vector<uint8_t>& request, std::vector<ui
 // `status` 0 means the command was carried out.
 inline bool Control(const std::string& path, const std::string& command, int& status, std::string& text,
                     int timeoutMs = kReplyTimeoutMs) {
-    const int fd = Connect(path, timeoutMs);
-    if (fd < 0) return false;
+    const Socket fd = Connect(path, timeoutMs);
+    if (fd == kNoSocket) return false;
     std::vector<uint8_t> req{kOpControl};
     req.insert(req.end(), command.begin(), command.end());
     std::vector<uint8_t> reply;
     const bool ok = Transact(fd, req, reply, timeoutMs);
     const int err = errno;
-    ::close(fd);
+    CloseSocket(fd);
     if (!ok) {
         errno = err;
         return false;
@@ -144,10 +146,21 @@ inline bool Control(const std::string& path, const std::string& command, int& st
     return true;
 }
 
+// Whether a virtual mouse answers on `socket`.
+inline bool Answers(const std::string& socket) {
+    int status = 0;
+    std::string text;
+    return Control(socket, "show", status, text);
+}
+
 // Why a call failed, for a message: "did not answer within 3 s" for a
 // timeout, else the system's text.
 inline std::string FailureText(int err, int timeoutMs = kReplyTimeoutMs) {
     if (err == ETIMEDOUT) return "did not answer within " + std::to_string((timeoutMs + 999) / 1000) + " s";
+    // Texts the C runtime of Windows does not have.
+    if (err == ECONNREFUSED) return "Connection refused";
+    if (err == EPROTO) return "Protocol error";
+    if (err == EAFNOSUPPORT) return "Address family not supported by protocol";
     return std::strerror(err);
 }
 

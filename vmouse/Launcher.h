@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -17,22 +18,47 @@
 
 namespace vmouse {
 
-// Whether a virtual mouse answers on `socket`.
-inline bool Answers(const std::string& socket) {
-    int status = 0;
-    std::string text;
-    return Control(socket, "show", status, text);
+namespace detail {
+
+// The first line a started virtual mouse prints (its TCP address), read
+// from `fd` within the deadline; empty when none comes.
+inline std::string FirstLine(int fd, std::chrono::steady_clock::time_point deadline) {
+    std::string line;
+    char c = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pollfd p{fd, POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (::poll(&p, 1, int(left.count()) + 1) <= 0) continue;
+        if (::read(fd, &c, 1) != 1) break;
+        if (c == '\n') return line;
+        line += c;
+    }
+    return {};
 }
+
+} // namespace detail
 
 // Starts `exe --socket socket` and waits up to `timeoutMs` for it to answer.
 // `detach`: the process gets a session of its own and /dev/null for its
-// standard streams, so it outlives the caller's terminal. Returns the pid, or
-// -1 with `error` saying why (the process is then stopped).
+// standard streams, so it outlives the caller's terminal. For a TCP address
+// (port 0: any free one) the address it listens on, which it prints, goes to
+// `listening`. Returns the pid, or -1 with `error` saying why (the process is
+// then stopped).
 inline pid_t Launch(const std::string& exe, const std::string& socket, bool detach, std::string& error,
-                    int timeoutMs = 3000) {
+                    int timeoutMs = 3000, std::string* listening = nullptr) {
+    const bool tcp = IsTcpAddress(socket);
+    int out[2] = {-1, -1};
+    if (tcp && ::pipe2(out, O_CLOEXEC) != 0) {
+        error = std::string("pipe failed: ") + std::strerror(errno);
+        return -1;
+    }
     const pid_t pid = ::fork();
     if (pid < 0) {
         error = std::string("fork failed: ") + std::strerror(errno);
+        if (tcp) {
+            ::close(out[0]);
+            ::close(out[1]);
+        }
         return -1;
     }
     if (pid == 0) {
@@ -45,12 +71,20 @@ inline pid_t Launch(const std::string& exe, const std::string& socket, bool deta
                 ::dup2(null, 2);
             }
         }
+        if (tcp) ::dup2(out[1], 1);
         ::execl(exe.c_str(), exe.c_str(), "--socket", socket.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::string address = socket;
+    if (tcp) {
+        ::close(out[1]);
+        address = detail::FirstLine(out[0], deadline);
+        ::close(out[0]);
+        if (listening) *listening = address;
+    }
     for (;;) {
-        if (Answers(socket)) return pid;
+        if (!address.empty() && Answers(address)) return pid;
         int wst = 0;
         if (::waitpid(pid, &wst, WNOHANG) == pid) {
             error = exe + " ended at once (status " + std::to_string(WIFEXITED(wst) ? WEXITSTATUS(wst) : -1) + ")";
@@ -78,18 +112,27 @@ inline void Stop(pid_t pid) {
 // it lives; with `socket` the caller looks after the environment.
 class PrivateMouse {
 public:
+    // `socket` "tcp:127.0.0.1:0": on loopback TCP, and VORLA_VMOUSE names the
+    // address it listens on while it lives.
     explicit PrivateMouse(const std::string& exe, std::string socket = std::string()) : m_socket(std::move(socket)) {
+        if (IsTcpAddress(m_socket)) {
+            m_pid = Launch(exe, m_socket, false, m_error, 3000, &m_socket);
+            ::setenv("VORLA_VMOUSE", m_socket.c_str(), 1);
+            m_ownsVariable = true;
+            return;
+        }
         if (m_socket.empty()) {
             char dir[] = "/tmp/vorla-vm-XXXXXX";
             if (::mkdtemp(dir)) m_dir = dir;
             m_socket = m_dir + "/vm.sock";
             ::setenv("VORLA_VMOUSE", m_socket.c_str(), 1);
+            m_ownsVariable = true;
         }
         m_pid = Launch(exe, m_socket, false, m_error);
     }
     ~PrivateMouse() {
         Stop(m_pid);
-        if (!m_dir.empty()) ::unsetenv("VORLA_VMOUSE");
+        if (m_ownsVariable) ::unsetenv("VORLA_VMOUSE");
         struct stat st{};
         if (::lstat(m_socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) ::unlink(m_socket.c_str());
         if (!m_dir.empty()) ::rmdir(m_dir.c_str());
@@ -125,6 +168,7 @@ public:
 
 private:
     std::string m_dir, m_socket, m_error;
+    bool m_ownsVariable = false;
     pid_t m_pid = -1;
 };
 

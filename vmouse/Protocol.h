@@ -1,6 +1,7 @@
 // What vorla-vmouse speaks on its Unix socket (SOCK_SEQPACKET: one packet is
-// one message). Shared by the virtual mouse, the HID access library, the
-// device notifier and vorlactl.
+// one message) or on loopback TCP (each packet preceded by its length, u16
+// little-endian: vmouse/Socket.h). Shared by the virtual mouse, the HID
+// access library, the device notifier and vorlactl.
 //
 // Every request starts with an op byte; every reply with a status byte
 // (0 = done, otherwise an errno value).
@@ -42,12 +43,19 @@ enum Op : uint8_t {
 
 constexpr size_t kMaxPacket = 8192;
 
-// The socket: $VORLA_VMOUSE, else $XDG_RUNTIME_DIR/vorla-vmouse.sock, else
-// /tmp/vorla-vmouse-<uid>.sock (the caller passes its uid).
+// The socket: $VORLA_VMOUSE (a path, or "tcp:127.0.0.1:PORT"), else
+// $XDG_RUNTIME_DIR/vorla-vmouse.sock, else /tmp/vorla-vmouse-<uid>.sock (the
+// caller passes its uid). Windows has no default: there the virtual mouse
+// is reached only through $VORLA_VMOUSE (empty: none).
 inline std::string DefaultSocketPath(unsigned uid) {
     if (const char* env = std::getenv("VORLA_VMOUSE"); env && *env) return env;
+#ifdef _WIN32
+    (void)uid;
+    return {};
+#else
     if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run && *run) return std::string(run) + "/vorla-vmouse.sock";
     return "/tmp/vorla-vmouse-" + std::to_string(uid) + ".sock";
+#endif
 }
 
 // Device name in arrival and removal notices: "USB#VID_3c5e&PID_2e41#vmouse/N".

@@ -50,11 +50,40 @@ Server::~Server() {
     for (Client& c : m_clients) ::close(c.fd);
     if (m_listen >= 0) {
         ::close(m_listen);
-        ::unlink(m_path.c_str());
+        if (!m_tcp) ::unlink(m_path.c_str());
     }
 }
 
+// Loopback TCP: the address must be 127.x.x.x; the port the system gives
+// for port 0 becomes part of Address().
+bool Server::ListenTcp(std::string& error) {
+    m_tcp = true;
+    SocketAddress where;
+    m_listen = NewSocket(m_path, where, true);
+    if (m_listen < 0) {
+        error = errno == EINVAL ? "not a loopback TCP address (tcp:127.0.0.1:PORT): " + m_path
+                                : std::string("socket: ") + std::strerror(errno);
+        return false;
+    }
+    const int one = 1;
+    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
+    sockaddr_in bound{};
+    socklen_t len = sizeof(bound);
+    if (::bind(m_listen, where.get(), where.length) != 0 || ::listen(m_listen, 16) != 0 ||
+        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&bound), &len) != 0) {
+        error = "bind " + m_path + ": " + std::strerror(errno);
+        ::close(m_listen);
+        m_listen = -1;
+        return false;
+    }
+    char host[INET_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET, &bound.sin_addr, host, sizeof(host));
+    m_path = std::string("tcp:") + host + ":" + std::to_string(ntohs(bound.sin_port));
+    return true;
+}
+
 bool Server::Listen(std::string& error) {
+    if (IsTcpAddress(m_path)) return ListenTcp(error);
     sockaddr_un addr{};
     if (m_path.size() >= sizeof(addr.sun_path)) {
         error = "socket path too long: " + m_path;
@@ -100,6 +129,7 @@ void Server::Run() {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
     while (!m_stop && !g_terminate) {
+        for (Client& c : m_clients) HandleBuffered(c);
         std::vector<pollfd> fds;
         fds.push_back({m_listen, POLLIN, 0});
         int timeout = 500;
@@ -136,6 +166,16 @@ void Server::Run() {
             for (;;) {
                 const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
                 if (fd < 0) break;
+                if (m_tcp) {
+                    // Bound to a loopback address: only this machine reaches it.
+                    const int one = 1;
+                    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof(one));
+                    Client c;
+                    c.fd = fd;
+                    c.stream = true;
+                    m_clients.push_back(std::move(c));
+                    continue;
+                }
                 ucred cred{};
                 socklen_t len = sizeof(cred);
                 if (::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) == 0 &&
@@ -155,7 +195,7 @@ void Server::Run() {
 }
 
 void Server::Receive(Client& c) {
-    std::vector<uint8_t> packet(kMaxPacket);
+    std::vector<uint8_t> packet(c.stream ? kStreamHeader + kMaxPacket : kMaxPacket);
     const ssize_t n = ::recv(c.fd, packet.data(), packet.size(), MSG_DONTWAIT);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
     if (n <= 0) {
@@ -164,15 +204,40 @@ void Server::Receive(Client& c) {
     }
     if (c.events || c.watch) return; // these only listen
     packet.resize(size_t(n));
-    Handle(c, packet);
+    if (!c.stream) {
+        Handle(c, packet);
+        return;
+    }
+    c.in.insert(c.in.end(), packet.begin(), packet.end());
+    HandleBuffered(c);
 }
 
-void Server::Queue(Client& c, const std::vector<uint8_t>& packet) {
+void Server::HandleBuffered(Client& c) {
+    // One request at a time, as on the packet socket: the next waits while
+    // a reply is held or not yet read.
+    while (c.stream && !c.dead && !c.holding && c.out.empty() && c.in.size() >= kStreamHeader) {
+        const size_t size = GetU16(c.in.data());
+        if (size == 0 || size > kMaxPacket) {
+            std::fprintf(stderr, "vorla-vmouse: a client that sent a packet of %zu bytes is disconnected\n", size);
+            c.dead = true;
+            return;
+        }
+        if (c.in.size() < kStreamHeader + size) return; // the rest is on its way
+        const std::vector<uint8_t> packet(c.in.begin() + kStreamHeader, c.in.begin() + kStreamHeader + size);
+        c.in.erase(c.in.begin(), c.in.begin() + kStreamHeader + size);
+        Handle(c, packet);
+    }
+}
+
+void Server::Queue(Client& c, const std::vector<uint8_t>& message) {
     if (c.dead) return;
+    const std::vector<uint8_t> packet = Framed(message, c.stream);
     if (c.out.empty()) {
         const ssize_t n = ::send(c.fd, packet.data(), packet.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n == ssize_t(packet.size())) return;
-        if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+        if (c.stream && n > 0) {
+            c.sentOfFront = size_t(n); // the rest goes out with Flush
+        } else if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
             c.dead = true;
             return;
         }
@@ -189,13 +254,19 @@ void Server::Queue(Client& c, const std::vector<uint8_t>& packet) {
 void Server::Flush(Client& c) {
     while (!c.dead && !c.out.empty()) {
         const std::vector<uint8_t>& p = c.out.front();
-        const ssize_t n = ::send(c.fd, p.data(), p.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        const size_t left = p.size() - c.sentOfFront;
+        const ssize_t n = ::send(c.fd, p.data() + c.sentOfFront, left, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-        if (n != ssize_t(p.size())) {
+        if (c.stream && n > 0 && size_t(n) < left) {
+            c.sentOfFront += size_t(n);
+            return;
+        }
+        if (n != ssize_t(left)) {
             c.dead = true;
             return;
         }
         c.out.pop_front();
+        c.sentOfFront = 0;
     }
 }
 

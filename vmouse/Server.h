@@ -1,4 +1,4 @@
-// vorla-vmouse's socket: accepts connections, carries feature transfers to
+// vorla-vmouse's socket (a Unix socket, or loopback TCP): accepts connections, carries feature transfers to
 // the mouse, pushes input reports to the event connections and plug notices
 // to watchers, and runs control commands.
 //
@@ -21,11 +21,15 @@ namespace vmouse {
 
 class Server {
 public:
-    explicit Server(std::string socketPath) : m_path(std::move(socketPath)) {}
+    // `address`: a socket path, or "tcp:127.0.0.1:PORT" (port 0: any free one).
+    explicit Server(std::string address) : m_path(std::move(address)) {}
     ~Server();
 
     // Binds the socket (refused when another virtual mouse answers there).
     bool Listen(std::string& error);
+    // Where clients reach it: the socket path, or "tcp:127.0.0.1:PORT" with
+    // the port the system gave.
+    const std::string& Address() const { return m_path; }
     // Serves until a "stop" command or a termination signal.
     void Run();
 
@@ -39,6 +43,9 @@ private:
     using Clock = std::chrono::steady_clock;
     struct Client {
         int fd = -1;
+        bool stream = false;                      // TCP: packets carry their length
+        std::vector<uint8_t> in;                  // TCP: bytes of packets not yet complete
+        size_t sentOfFront = 0;                   // TCP: bytes of out.front() already sent
         bool bound = false;
         int device = 0;
         Iface iface = Iface::Pointer;
@@ -56,6 +63,8 @@ private:
     void Queue(Client& c, const std::vector<uint8_t>& packet);
     void Flush(Client& c);
     void Receive(Client& c);
+    void HandleBuffered(Client& c); // TCP: the complete packets received
+    bool ListenTcp(std::string& error);
     void ReleaseHeld();
     void Bury(); // closes and removes the clients marked dead
     void Unplug();
@@ -65,6 +74,7 @@ private:
     void DropBound(); // hangs up every connection bound to an interface
 
     std::string m_path;
+    bool m_tcp = false;
     int m_listen = -1;
     bool m_stop = false;
     Mouse m_mouse;

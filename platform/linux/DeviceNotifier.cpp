@@ -5,7 +5,7 @@
 
 #include "app/Log.h"
 #include "platform/linux/HidrawGroups.h"
-#include "vmouse/Client.h"
+#include "vmouse/Watch.h"
 
 #include <libudev.h>
 #include <optional>
@@ -39,7 +39,7 @@ public:
                 m_monitor = nullptr;
             }
         }
-        m_socket = vmouse::DefaultSocketPath(::getuid());
+        m_watch = std::make_unique<vmouse::WatchConnection>(vmouse::DefaultAddress());
         m_thread = std::thread([this] { Loop(); });
         return true;
     }
@@ -50,8 +50,7 @@ public:
             if (::write(m_stop, &one, sizeof(one)) < 0) LogPrint("DeviceNotifier: stop signal failed");
             m_thread.join();
         }
-        if (m_watch >= 0) ::close(m_watch);
-        m_watch = -1;
+        m_watch.reset();
         if (m_monitor) udev_monitor_unref(m_monitor);
         m_monitor = nullptr;
         if (m_udev) udev_unref(m_udev);
@@ -82,36 +81,19 @@ private:
     // The virtual mouse: a watching connection, made again while it is away.
     // A virtual mouse that does not answer holds this thread (and Stop) for
     // at most a second per try.
-    void ConnectWatch() {
-        constexpr int kWatchTimeoutMs = 1000;
-        const int fd = vmouse::Connect(m_socket, kWatchTimeoutMs);
-        if (fd < 0) return;
-        std::vector<uint8_t> reply;
-        if (!vmouse::Transact(fd, {vmouse::kOpWatch}, reply, kWatchTimeoutMs) || reply[0] != 0) {
-            ::close(fd);
-            return;
-        }
-        m_watch = fd;
-    }
-
     void OnWatch() {
-        std::vector<uint8_t> packet;
-        if (!vmouse::ReceivePacket(m_watch, packet) || packet.empty()) {
-            ::close(m_watch); // the virtual mouse ended
-            m_watch = -1;
-            return;
-        }
-        m_callback(DeviceChange{packet[0] != 0, std::string(packet.begin() + 1, packet.end())});
+        m_watch->Take([this](bool arrival, std::string name) { m_callback(DeviceChange{arrival, std::move(name)}); });
     }
 
     void Loop() {
         for (;;) {
-            if (m_watch < 0) ConnectWatch();
+            constexpr int kWatchTimeoutMs = 1000;
+            m_watch->Connect(kWatchTimeoutMs);
             pollfd fds[3] = {{m_stop, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
             if (m_monitor) fds[1].fd = udev_monitor_get_fd(m_monitor);
-            fds[2].fd = m_watch;
+            fds[2].fd = m_watch->Get();
             // While the virtual mouse is away, look for it again every second.
-            const int rc = ::poll(fds, 3, m_watch < 0 ? 1000 : -1);
+            const int rc = ::poll(fds, 3, m_watch->Connected() ? -1 : kWatchTimeoutMs);
             if (rc < 0 && errno != EINTR) break;
             if (fds[0].revents) break;
             if (fds[1].revents & POLLIN) OnUdev();
@@ -123,8 +105,7 @@ private:
     udev* m_udev = nullptr;
     udev_monitor* m_monitor = nullptr;
     int m_stop = -1;
-    int m_watch = -1;
-    std::string m_socket;
+    std::unique_ptr<vmouse::WatchConnection> m_watch;
     HidrawGroups m_groups{"/sys"};
     std::thread m_thread;
 };

@@ -1,37 +1,20 @@
 #include "platform/DynamicLibrary.h"
 
-#include "platform/KnownFolders.h"
-
 #include <dlfcn.h>
 
 namespace vorla {
 
-bool DynamicLibrary::Load(const std::string& fileName) {
-    Unload();
-    m_error.clear();
-    // The program's folder first, so the copy beside the program wins.
-    const std::string local = ExecutableFolder() + fileName;
-    const std::string candidates[] = {local, fileName};
-    for (const std::string& path : candidates) {
-        if (path == local && !PathExists(local)) continue;
-        m_handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (m_handle) {
-            m_path = path;
-            return true;
-        }
-        const char* why = ::dlerror();
-        if (!m_error.empty()) m_error += "; ";
-        m_error += why ? why : "dlopen failed";
+void* DynamicLibrary::OpenFile(const std::string& path, std::string& why) {
+    void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* error = ::dlerror();
+        why = error ? error : "dlopen failed";
     }
-    return false;
+    return handle;
 }
 
-void DynamicLibrary::Unload() {
-    if (m_handle) ::dlclose(m_handle);
-    m_handle = nullptr;
-    m_path.clear();
-}
+void DynamicLibrary::CloseFile(void* handle) { ::dlclose(handle); }
 
-void* DynamicLibrary::Symbol(const char* name) const { return m_handle ? ::dlsym(m_handle, name) : nullptr; }
+void* DynamicLibrary::FindSymbol(void* handle, const char* name) { return ::dlsym(handle, name); }
 
 } // namespace vorla

@@ -61,4 +61,8 @@ bool PathEntryExists(const std::string& path) {
     return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
 
+bool UserMayWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
 } // namespace vorla

@@ -6,6 +6,7 @@
 #include "platform/RecordingDialogs.h"
 #include "platform/SingleInstance.h"
 #include "platform/UserDialogs.h"
+#include "tests/support/Fifo.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ protected:
         std::ofstream(root / "app" / "cfg.ini") << "[OPT]\nDebug=2\nMacProtocol=1\n" << opt << kSensor;
         std::ofstream(root / "app" / "text.xml") << "<language><config>" << texts << "</config></language>";
     }
-    std::string AppFolder() const { return (root / "app").string() + "/"; }
+    std::string AppFolder() const { return (root / "app").generic_string() + "/"; }
     std::string Log() const { return ReadFile(root / "desktop" / "Log.txt"); }
     std::vector<std::string> Boxes() const {
         std::vector<std::string> out;
@@ -104,7 +105,7 @@ TEST_F(StartupTest, AFirstStartPreparesEverythingForTheWindow) {
     ASSERT_EQ(startup.Run(AppFolder()), AppStartup::Result::OpenWindow);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_EQ(vorla::AppFolder(), AppFolder());
-    const std::string data = (root / "data" / "VorlaTest").string() + "/";
+    const std::string data = (root / "data" / "VorlaTest").generic_string() + "/";
     EXPECT_EQ(DataFolder(), data);
     EXPECT_TRUE(fs::is_directory(data));
 
@@ -129,10 +130,10 @@ TEST_F(StartupTest, DataFolderBesideTheProgramOrNotCreated) {
         bool created;
         const char* logged;
     } cases[] = {
-        {"appdir=Beside\nMacPath=1\n", (root / "app" / "Beside").string() + "/", true, nullptr},
-        {"appdir=Beside\nMacPath=2\n", (root / "data" / "Beside").string() + "/", true, nullptr},
+        {"appdir=Beside\nMacPath=1\n", (root / "app" / "Beside").generic_string() + "/", true, nullptr},
+        {"appdir=Beside\nMacPath=2\n", (root / "data" / "Beside").generic_string() + "/", true, nullptr},
         // A file in the way: the folder cannot be made, start-up goes on.
-        {"appdir=Taken\n", (root / "data" / "Taken").string() + "/", false, "CreateDirectory err=17"},
+        {"appdir=Taken\n", (root / "data" / "Taken").generic_string() + "/", false, "CreateDirectory err=17"},
     };
     std::ofstream(root / "data" / "Taken") << "a file";
     for (const auto& c : cases) {
@@ -207,8 +208,12 @@ TEST_F(StartupTest, AnUnreadableProductFileCountsAsMissing) {
         WriteProduct("appdir=V\n", "<tc_ok>OK</tc_ok>");
         const fs::path path = root / "app" / c.file;
         fs::remove(path);
-        if (c.fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-        else fs::create_directory(path);
+        if (c.fifo && !testsupport::kFifoAnywhere) continue; // Windows: no FIFO at a path
+        if (c.fifo) {
+            ASSERT_TRUE(testsupport::MakeFifo(path));
+        } else {
+            fs::create_directory(path);
+        }
         AppStartup startup;
         EXPECT_EQ(startup.Run(AppFolder()), c.result) << c.problem;
         EXPECT_EQ(Boxes(), c.boxes) << c.problem;

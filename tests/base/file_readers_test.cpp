@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sys/stat.h>
+#include <memory>
 #include <unistd.h>
+
+#include "tests/support/Fifo.h"
 
 using namespace vorla;
 namespace fs = std::filesystem;
@@ -26,11 +28,16 @@ protected:
         dir = fs::temp_directory_path() / ("vorla-readers-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "folder");
-        ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+        fifo = std::make_unique<testsupport::PipeInPlace>(dir / "fifo");
+        ASSERT_TRUE(fifo->Ok());
         std::ofstream(dir / "file") << "[OPT]\nKey=1\n";
     }
-    void TearDown() override { fs::remove_all(dir); }
+    void TearDown() override {
+        fifo.reset();
+        fs::remove_all(dir);
+    }
     fs::path dir;
+    std::unique_ptr<testsupport::PipeInPlace> fifo;
 };
 
 // One way of reading each kind of file: returns the reason it failed (0: read).
@@ -86,8 +93,8 @@ TEST_F(FileReadersTest, OnlyRegularFilesAreReadAndNothingWaits) {
         int error; // from ReadFileBytes and the cfg.ini reader
     } cases[] = {
         {"a folder", dir / "folder", EISDIR},
-        {"a FIFO", dir / "fifo", kErrorNotRegularFile},
-        {"/dev/null", "/dev/null", kErrorNotRegularFile},
+        {"a FIFO", fifo->Path(), kErrorNotRegularFile},
+        {"the null device", testsupport::kNullDevice, kErrorNotRegularFile},
         {"missing", dir / "missing", ENOENT},
     };
     for (const Case& c : cases) {

@@ -496,6 +496,11 @@ TEST_F(MacroLibraryTest, NamesFromFilesAreNamesTheLibraryLists) {
 // loop neither hangs a scan nor lists a macro twice, in every scan of the
 // library; deleting a folder never deletes through a link.
 TEST_F(MacroLibraryTest, FolderLinksNeverLoopOrRepeat) {
+    // Windows builds of the C++ library (mingw-w64) make no links.
+    std::error_code linkError;
+    fs::create_directory_symlink(".", dir / "probe", linkError);
+    if (linkError) GTEST_SKIP() << "folder links cannot be made here: " << linkError.message();
+    fs::remove(dir / "probe");
     struct Case {
         const char* name;
         std::function<void()> make;

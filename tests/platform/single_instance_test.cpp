@@ -1,5 +1,6 @@
 #include "platform/Message.h"
 #include "platform/SingleInstance.h"
+#include "tests/support/RecordingTarget.h"
 
 #include <gtest/gtest.h>
 
@@ -16,29 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A window stand-in that keeps what was posted to it.
-class RecordingTarget : public MessageTarget {
-public:
-    RecordingTarget() { RegisterMessageTarget(this); }
-    ~RecordingTarget() override { UnregisterMessageTarget(this); }
-    void deliver(const Message& msg) override {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_messages.push_back(msg);
-        m_cv.notify_all();
-    }
-    // Waits for the first message (the post may still be on its way).
-    bool WaitFirst(Message& out) {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (!m_cv.wait_for(lock, std::chrono::seconds(5), [this] { return !m_messages.empty(); })) return false;
-        out = m_messages.front();
-        return true;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::vector<Message> m_messages;
-};
+using testsupport::RecordingTarget;
 
 class SingleInstanceTest : public ::testing::Test {
 protected:

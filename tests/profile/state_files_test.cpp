@@ -2,6 +2,7 @@
 #include "macro/MacroList.h"
 #include "profile/ProfileCodec.h"
 #include "profile/StateFiles.h"
+#include "tests/support/Fifo.h"
 
 #include <gtest/gtest.h>
 
@@ -203,8 +204,9 @@ TEST_F(StateFilesTest, ProfileListIsAtMostFiveAndAnUnreadableProDctIsKept) {
         fs::remove_all(dir);
         fs::create_directories(dir);
         if (c.kind == Folder) fs::create_directory(dir / "pro.dct");
+        if (c.kind == Fifo && !testsupport::kFifoAnywhere) continue; // Windows: no FIFO at a path
         if (c.kind == Fifo) {
-            ASSERT_EQ(::mkfifo((dir / "pro.dct").c_str(), 0600), 0);
+            ASSERT_TRUE(testsupport::MakeFifo(dir / "pro.dct"));
         }
         if (c.kind == Bytes && !c.pro.empty()) WriteAll(dir / "pro.dct", c.pro);
         if (!c.curid.empty()) WriteAll(dir / "curid.dct", c.curid);
