@@ -7,6 +7,7 @@
 #include "resources/SystemMouseSettings.h"
 #include "tests/support/RunCommand.h"
 #include "tests/support/SessionServices.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 using namespace vorla;
+using testsupport::FileText;
 using P = SystemMouseParam;
 namespace fs = std::filesystem;
 
@@ -26,37 +27,33 @@ bool Installed(const char* program) {
     return testsupport::RunCommand(std::string("command -v ") + program + " >/dev/null 2>&1").status == 0;
 }
 
-std::string FileText(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// A private home folder (HOME, XDG_CONFIG_HOME) for one test.
+// A private home folder (HOME, XDG_CONFIG_HOME) for one test, no X display
+// and no desktop named; the variables are as they were afterwards.
 class DesktopMouseTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        home = fs::temp_directory_path() /
-               ("vorla-desktop-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(home);
+        home = testsupport::TestFolder("vorla-desktop-");
         fs::create_directories(home / ".config");
-        for (const char* v : {"HOME", "XDG_CONFIG_HOME", "DISPLAY", "XDG_CURRENT_DESKTOP"})
-            if (const char* old = std::getenv(v)) saved.emplace_back(v, old);
-        setenv("HOME", home.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home / ".config").c_str(), 1);
+        homeVar.Set(home.string());
+        configVar.Set((home / ".config").string());
         unsetenv("DISPLAY");
         unsetenv("XDG_CURRENT_DESKTOP");
     }
-    void TearDown() override {
-        for (const char* v : {"HOME", "XDG_CONFIG_HOME", "DISPLAY", "XDG_CURRENT_DESKTOP"}) unsetenv(v);
-        for (const auto& [name, value] : saved) setenv(name.c_str(), value.c_str(), 1);
-        fs::remove_all(home);
-    }
+    void TearDown() override { fs::remove_all(home); }
     fs::path Config(const char* name) const { return home / ".config" / name; }
 
+    // The backend chosen for a session that names `currentDesktop`; it must
+    // be the one called `name`.
+    std::unique_ptr<SystemMouseBackend> ChosenFor(const char* currentDesktop, const char* name) {
+        desktopVar.Set(currentDesktop);
+        std::unique_ptr<SystemMouseBackend> backend = CreatePlatformSystemMouse();
+        EXPECT_STREQ(backend->Name(), name);
+        return backend;
+    }
+
     fs::path home;
-    std::vector<std::pair<std::string, std::string>> saved;
+    testsupport::EnvOverride homeVar{"HOME"}, configVar{"XDG_CONFIG_HOME"}, displayVar{"DISPLAY"},
+        desktopVar{"XDG_CURRENT_DESKTOP"};
 };
 
 struct RoundTrip {
@@ -110,9 +107,7 @@ TEST_F(DesktopMouseTest, KdeKeepsEverySettingButPageScrollingInItsFiles) {
     }
     for (int i = 0; i < 100 && FileText(signals).find("NameAcquired") == std::string::npos; ++i) ::usleep(20000);
 
-    setenv("XDG_CURRENT_DESKTOP", "KDE", 1);
-    std::unique_ptr<SystemMouseBackend> kde = CreatePlatformSystemMouse();
-    EXPECT_STREQ(kde->Name(), "KDE Plasma");
+    std::unique_ptr<SystemMouseBackend> kde = ChosenFor("KDE", "KDE Plasma");
     ExpectRoundTrips(*kde, {
                                {P::DoubleClickTime, {620, 0, 0}, {620, 0, 0}},
                                {P::WheelScrollLines, {7, 0, 0}, {7, 0, 0}},
@@ -155,9 +150,7 @@ TEST_F(DesktopMouseTest, XfceKeepsTheDoubleClickTimeInItsSettingsDaemon) {
     if (!Installed("xfconf-query")) GTEST_SKIP() << "xfconf not installed";
     testsupport::PrivateSessionBus bus; // xfconfd starts on it
     ASSERT_TRUE(bus.Running());
-    setenv("XDG_CURRENT_DESKTOP", "XFCE", 1);
-    std::unique_ptr<SystemMouseBackend> xfce = CreatePlatformSystemMouse();
-    EXPECT_STREQ(xfce->Name(), "Xfce");
+    std::unique_ptr<SystemMouseBackend> xfce = ChosenFor("XFCE", "Xfce");
     ExpectRoundTrips(*xfce, {{P::DoubleClickTime, {480, 0, 0}, {480, 0, 0}}});
     // Another client of the daemon sees it.
     const testsupport::CommandResult r = testsupport::RunCommand("xfconf-query -c xsettings -p /Net/DoubleClickTime");
@@ -175,9 +168,7 @@ TEST_F(DesktopMouseTest, PlainXTakesTheServersAccelerationAndGtksDoubleClick) {
     if (!Installed("Xvfb")) GTEST_SKIP() << "Xvfb not installed";
     testsupport::PrivateXServer x;
     ASSERT_TRUE(x.Running());
-    setenv("XDG_CURRENT_DESKTOP", "", 1);
-    std::unique_ptr<SystemMouseBackend> backend = CreatePlatformSystemMouse();
-    EXPECT_STREQ(backend->Name(), "X server");
+    std::unique_ptr<SystemMouseBackend> backend = ChosenFor("", "X server");
     ExpectRoundTrips(*backend, {
                                    {P::Acceleration, {0, 0, 0}, {0, 0, 0}},
                                    {P::Acceleration, {6, 10, 1}, {6, 10, 1}},
