@@ -43,8 +43,6 @@ QImage CompositorShot() {
     return files.isEmpty() ? QImage() : QImage(dir.filePath(files.first())).convertToFormat(QImage::Format_RGB32);
 }
 
-
-
 // The main window in a shot: the bounding box of its background colour.
 QRect FindMainWindow(const QImage& shot) {
     const QColor bg(24, 26, 30);

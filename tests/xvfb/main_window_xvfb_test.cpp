@@ -39,8 +39,6 @@ QColor ScreenPixel(QPoint at) {
     return QColor(shot.pixel(0, 0));
 }
 
-
-
 } // namespace
 
 class MainWindowXvfbTest : public QObject {
