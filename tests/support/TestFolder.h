@@ -13,8 +13,9 @@ namespace testsupport {
 // `prefix` + the running test's name below the temporary folder, emptied
 // (what an earlier run left is removed) and made anew.
 inline std::filesystem::path TestFolder(const std::string& prefix) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      (prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() /
+        (prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -434,6 +434,37 @@ private slots:
         const QImage faded = speed->grab().toImage(), plain = wheel->grab().toImage();
         const int x = speed->width() - 3; // the track's plain end on both
         QVERIFY(QColor(faded.pixel(x, 9)) != QColor(plain.pixel(x, 9)));
+        // Its texts fade with it: the brightest pixel of a disabled control's
+        // title, value or box text is far below an enabled one's.
+        const QImage shot = page->grab().toImage();
+        const auto brightest = [&shot](const QRect& r) {
+            int most = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    most = std::max(most, qGray(shot.pixel(x, y)));
+            return most;
+        };
+        const auto title = [](const QWidget* bar) { return QRect(bar->x(), bar->y() - 28, 220, 20); };
+        const auto value = [](const QWidget* bar) {
+            return QRect(bar->geometry().right() - 40, bar->y() + bar->height() + 5, 35, 20);
+        };
+        const auto beside = [](const QWidget* box) {
+            return QRect(box->geometry().right() + 6, box->y(), 215, box->height());
+        };
+        struct Pair {
+            const char* what;
+            QRect disabled, enabled;
+        } pairs[] = {
+            {"title", title(speed), title(wheel)},
+            {"value", value(speed), value(wheel)},
+            {"box text", beside(page->CheckBox(1)), beside(page->CheckBox(0))},
+        };
+        for (const Pair& c : pairs)
+            QVERIFY2(brightest(c.disabled) + 50 < brightest(c.enabled),
+                     qPrintable(QString("%1: %2 disabled, %3 enabled")
+                                    .arg(c.what)
+                                    .arg(brightest(c.disabled))
+                                    .arg(brightest(c.enabled))));
     }
 
     void hoverLightsTheMarkOfTheButtonUnderThePointer() {

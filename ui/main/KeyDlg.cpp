@@ -499,11 +499,19 @@ void CKeyDlg::paintEvent(QPaintEvent* e) {
         p.drawText(BesideBox(r->geometry()), line | Qt::AlignLeft, Q(Text(name)));
     }
 
+    // The texts of a disabled control (a setting the desktop cannot take)
+    // fade with it.
+    const auto fadedWith = [&p](const QWidget* control) {
+        p.setOpacity(control->isEnabled() ? 1.0 : kDisabledOpacity);
+    };
+
     // The check boxes' texts.
     const char* checkTexts[2] = {"tc_adv_str5", "tc_adv_str4"};
     for (int i = 0; i < 2; ++i) {
         const CPngBtn* box = m_checks[size_t(i)];
-        if (box && box->isVisible()) p.drawText(BesideBox(box->geometry()), line | Qt::AlignLeft, Q(Text(checkTexts[i])));
+        if (!box || !box->isVisible()) continue;
+        fadedWith(box);
+        p.drawText(BesideBox(box->geometry()), line | Qt::AlignLeft, Q(Text(checkTexts[i])));
     }
 
     // Above each bar its title; below it its value (bar 3: its two end texts).
@@ -512,6 +520,7 @@ void CKeyDlg::paintEvent(QPaintEvent* e) {
     for (int n = 0; n < 5; ++n) {
         const CPngSliderBar* bar = m_bars[size_t(n)];
         if (!bar || !bar->isVisible()) continue;
+        fadedWith(bar);
         const QRect g = bar->geometry();
         const int right = g.right() + 1, bottom = g.bottom() + 1;
         const QRect title = RectLTRB(g.left(), g.top() - 28, g.left() + 220, g.top() - 8);
