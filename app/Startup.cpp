@@ -16,6 +16,8 @@
 #include "platform/UserDialogs.h"
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace vorla {
 
@@ -74,6 +76,7 @@ bool LoadProduct(const std::string& appFolder) {
 std::string DataFolderPath() {
     if (!Config().appdir.empty() && !IsDataFolderName(Config().appdir)) return {};
     const std::string base = Config().MacPath == 1 ? g_appFolder : LocalAppDataFolder();
+    if (base.empty()) return {}; // no home folder: never a folder below "/"
     return WithoutTrailingSlash(base) + "/" + Config().appdir + "/";
 }
 
@@ -87,6 +90,10 @@ AppStartup::Result AppStartup::Run(const std::string& appFolder) {
 
     // The skinned popup menus are part of the program itself; there is no
     // optional menu library to load.
+    if (DataFolderPath().empty()) {
+        LogPrint("%s", kNoDataFolderMessage);
+        return Result::NoDataFolder;
+    }
     PrepareDataFolder();
     if (!ClaimSingleInstance()) return Result::AlreadyRunning;
 
@@ -117,7 +124,20 @@ bool AppStartup::ClaimSingleInstance() {
     case SingleInstanceLock::Result::AlreadyExists:
         break;
     }
-    const uint32_t hWnd = FindWindowAndPost(Config().Title, WM_TRAYNOTIFY, 0, WM_LBUTTONDBLCLK);
+    // Another instance holds the name. When both started at the same moment
+    // its window may not be up yet: it is looked for again until it shows,
+    // and if that instance ended instead, this one takes the name.
+    const auto deadline = std::chrono::steady_clock::now() + m_windowWait;
+    uint32_t hWnd = 0;
+    for (;;) {
+        hWnd = FindWindowAndPost(Config().Title, WM_TRAYNOTIFY, 0, WM_LBUTTONDBLCLK);
+        if (hWnd != 0 || std::chrono::steady_clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (m_lock.Create(name) == SingleInstanceLock::Result::Created) {
+            LogPrint("The running instance ended before its window showed");
+            return true;
+        }
+    }
     LogPrint("ALREADY_EXISTS, hWnd=%x", hWnd);
     return false;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/SingleInstance.h"
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,14 @@ const std::vector<std::string>& ProductReadProblems();
 // DataFolder as the configuration asks for it (without creating anything):
 // the local application data folder, or the application folder when MacPath
 // is 1, followed by the appdir name. Empty when appdir is not one folder
-// name (LoadProduct refuses such a configuration).
+// name (LoadProduct refuses such a configuration), or when the user has no
+// home folder to find the local application data in.
 std::string DataFolderPath();
+
+// Why a start without a home folder ends.
+constexpr const char* kNoDataFolderMessage =
+    "no home folder: HOME is not set and the password database names none, so the profiles have no data folder "
+    "(set HOME or XDG_DATA_HOME)";
 
 class AppStartup {
 public:
@@ -47,6 +54,7 @@ public:
         OpenWindow,     // everything is ready; the main window comes next
         ConfigFailed,   // the configuration could not be read (box shown)
         AlreadyRunning, // another instance runs; it was asked to show itself
+        NoDataFolder,   // no home folder to keep the profiles in (kNoDataFolderMessage)
     };
 
     // Start-up up to the point where the main window opens. `appFolder` is
@@ -56,11 +64,17 @@ public:
     // The exit steps, after the window closed or start-up ended early.
     void Exit();
 
+    // How long a second start waits for the running instance's window to
+    // appear (two starts at the same moment: the first may still be setting
+    // up) before it gives up on showing it.
+    void SetWindowWait(std::chrono::milliseconds wait) { m_windowWait = wait; }
+
 private:
     void PrepareDataFolder();
     bool ClaimSingleInstance();
 
     SingleInstanceLock m_lock;
+    std::chrono::milliseconds m_windowWait{5000};
 };
 
 } // namespace vorla

@@ -35,7 +35,8 @@ bool LoadTexts(const std::string& path);
 const std::vector<std::string>& TextKeys();
 
 // Keys read beyond those 206, for messages of this port (tc_access: a
-// device node of the mouse is refused). Loaded like the others; where a
+// device node of the mouse is refused; tc_profile_changed: another program
+// changed a profile the window has changed too). Loaded like the others; where a
 // language file has no text for one, its user supplies an English text.
 const std::vector<std::string>& OwnTextKeys();
 

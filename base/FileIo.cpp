@@ -2,10 +2,12 @@
 
 #include "base/Path.h"
 #include "platform/FileAccess.h"
+#include "platform/Process.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -35,11 +37,13 @@ WriteResult WriteFileAtomically(const std::string& path, const std::vector<ByteB
     static std::atomic<unsigned> counter{0};
     error = 0;
     // The temporary file is always a new one ("x": never through a file or
-    // link that already has its name).
+    // link that already has its name), named for this process, so that
+    // another program saving at the same time, or one that died halfway,
+    // never stands in its way.
     std::string tmp;
     std::FILE* f = nullptr;
     for (int attempt = 0; attempt < 100 && !f; ++attempt) {
-        tmp = path + ".tmp" + std::to_string(counter++);
+        tmp = TemporaryName(path, CurrentProcessId(), counter++);
         f = OpenFile(tmp, "wbx");
         if (!f && errno != EEXIST) break;
     }
@@ -71,6 +75,37 @@ WriteResult WriteFileAtomically(const std::string& path, const std::vector<ByteB
         return WriteResult::CreateFailed;
     }
     return WriteResult::Ok;
+}
+
+std::string TemporaryName(const std::string& path, uint32_t processId, unsigned serial) {
+    return path + ".tmp." + std::to_string(processId) + "." + std::to_string(serial);
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+    const std::filesystem::path target = FsPath(path);
+    const std::string head = Utf8Path(target.filename()) + ".tmp";
+    std::error_code ec;
+    int removed = 0;
+    const std::filesystem::path folder = target.parent_path().empty() ? FsPath(".") : target.parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = Utf8Path(entry.path().filename());
+        if (name.compare(0, head.size(), head) != 0) continue;
+        const std::string rest = name.substr(head.size());
+        bool stale = false;
+        if (!rest.empty() && rest.find_first_not_of("0123456789") == std::string::npos) {
+            stale = true; // the older form, "pro.dct.tmp7": nothing writes it any more
+        } else if (rest.size() > 1 && rest[0] == '.') {
+            const size_t dot = rest.find('.', 1);
+            const std::string pid = rest.substr(1, dot == std::string::npos ? std::string::npos : dot - 1);
+            const unsigned long long id = pid.size() <= 10 ? std::strtoull(pid.c_str(), nullptr, 10) : 0;
+            stale = !pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos && id > 0 &&
+                    id <= 0xFFFFFFFFull && !ProcessRuns(uint32_t(id));
+        }
+        if (!stale || !entry.is_regular_file(ec)) continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(entry.path(), removeError)) ++removed;
+    }
+    return removed;
 }
 
 long long FileSize(const std::string& path) {

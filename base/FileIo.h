@@ -39,6 +39,15 @@ struct ByteBlock {
 };
 WriteResult WriteFileAtomically(const std::string& path, const std::vector<ByteBlock>& blocks, int& error);
 
+// The temporary file a write of `path` goes through first:
+// "PATH.tmp.PROCESS.SERIAL".
+std::string TemporaryName(const std::string& path, uint32_t processId, unsigned serial);
+
+// Removes what writes of `path` left behind when their process died before
+// the rename: temporary files of processes that no longer run, and those of
+// the older form "PATH.tmpN". Returns how many went.
+int RemoveStaleTemporaries(const std::string& path);
+
 // Size of a file, or -1 when it cannot be looked at.
 long long FileSize(const std::string& path);
 

@@ -5,6 +5,7 @@
 //   watch   prints device events as they come (and arrivals and removals)
 #include "app/Log.h"
 #include "app/TextTable.h"
+#include "app/DataFolderLock.h"
 #include "cli/Command.h"
 #include "cli/Json.h"
 #include "cli/ProductContext.h"
@@ -312,6 +313,23 @@ void BuildList(const std::string& data, ProfileList& list, bool setAside) {
     if (!text.empty()) std::fprintf(stderr, "vorlactl device: %s\n", text.c_str());
 }
 
+// What the write changed in the profile (the mode-2 rate on FW 15) goes to
+// disk under the data folder's lock, into the profiles as they are there
+// now: another program may have saved while the mouse was written. When
+// pro.dct held no profile, the list just written is saved as it is.
+bool SaveAfterWrite(const ProfileList& written, const std::string& data, std::string& why) {
+    DataFolderLock lock(data);
+    if (!lock.Held()) {
+        why = lock.Failure();
+        return false;
+    }
+    ProfileList now;
+    if (BuildProfileList(now, data, false).loaded == 0)
+        return SaveProfiles(written, data, &why) && SaveCurrentId(written, data, &why);
+    if (ProfileFile* same = now.FindById(written.current->dwID)) PinModeTwoRate(Config(), *same);
+    return SaveProfiles(now, data, &why) && SaveCurrentId(now, data, &why);
+}
+
 int Apply(ProductContext& product, bool json, const SetEffects& effects) {
     const std::string& data = product.DataFolder();
     MacroLibrary library(data, {Config().MacroDir != 0, Config().MacroHasMsKey});
@@ -344,7 +362,7 @@ int Apply(ProductContext& product, bool json, const SetEffects& effects) {
     const bool ok = WriteProfile(list.current, &progress, &driver, WM_APPLY_PROGRESS);
     product.PrintBoxes();
     std::string why;
-    const bool saved = SaveProfiles(list, data, &why) && SaveCurrentId(list, data, &why);
+    const bool saved = SaveAfterWrite(list, data, why);
     if (!saved) std::fprintf(stderr, "vorlactl device: saving %spro.dct failed: %s\n", data.c_str(), why.c_str());
     if (json) {
         Json j;
@@ -355,7 +373,9 @@ int Apply(ProductContext& product, bool json, const SetEffects& effects) {
         std::printf("%s\n", j.Text().c_str());
     } else if (!ok) {
         const std::string& text = Text("tc_error");
-        std::fprintf(stderr, "vorlactl device: %s\n", text.empty() ? "Update settings failed" : text.c_str());
+        const std::string detail = WriteFailureDetail(driver);
+        std::fprintf(stderr, "vorlactl device: %s%s\n", text.empty() ? "Update settings failed" : text.c_str(),
+                     detail.empty() ? "" : (" (" + detail + ")").c_str());
     } else {
         std::printf("profile %d written\n", list.PositionOf(list.current));
     }

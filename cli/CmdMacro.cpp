@@ -6,6 +6,7 @@
 //   export NAME|ID FILE copies a macro's .mck file (an existing FILE only
 //                      with --force, never a state file)
 // Exit status: 0 done, 1 failed, 2 usage.
+#include "base/Utf.h"
 #include "cli/Command.h"
 #include "cli/Json.h"
 #include "cli/ProductContext.h"
@@ -68,6 +69,7 @@ void PrintMacro(const Entry& e, bool json) {
         Json j;
         j.Open('{');
         j.Field("path", e.path);
+        if (!IsValidUtf8(e.path)) j.FieldBool("path_not_utf8", true); // its bytes were replaced
         j.Field("name", MacroName(r));
         j.Field("id", r.dwID);
         j.Field("loop_mode", r.dwLoopMode);
@@ -120,6 +122,7 @@ int RunMacro(const std::vector<std::string>& args) {
                 if (!e.record) continue;
                 j.Open('{');
                 j.Field("path", e.path);
+                if (!IsValidUtf8(e.path)) j.FieldBool("path_not_utf8", true); // its bytes were replaced
                 j.Field("id", e.record->dwID);
                 j.Field("events", MacroEventCount(*e.record));
                 j.Close('}');

@@ -22,12 +22,14 @@
 #include "macro/MacroList.h"
 #include "macro/MacroCodec.h"
 #include "profile/CjgFile.h"
+#include "app/DataFolderLock.h"
 #include "profile/ProfileCodec.h"
 #include "profile/ProfileDefaults.h"
 #include "profile/StateFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace vorla::cli {
 
@@ -234,6 +236,18 @@ int RunProfile(const std::vector<std::string>& args) {
         return 2;
     }
 
+    // A change reads, changes and saves the profiles under the data folder's
+    // lock, so that a window or another vorlactl saving at the same moment
+    // cannot lose it (or lose theirs).
+    std::unique_ptr<DataFolderLock> lock;
+    if (changes) {
+        if (!product.EnsureDataFolder("profile")) return 1;
+        lock = std::make_unique<DataFolderLock>(data);
+        if (!lock->Held()) {
+            std::fprintf(stderr, "vorlactl profile: %s\n", lock->Failure().c_str());
+            return 1;
+        }
+    }
     ProfileList list;
     StoredProfiles stored = BuildProfileList(list, data, false);
     // Said once per command; a command that saves first moves the file aside.
@@ -282,9 +296,8 @@ int RunProfile(const std::vector<std::string>& args) {
         return 0;
     }
 
-    // import and reset change a profile and save pro.dct.
+    // import, reset and set change a profile and save pro.dct.
     SetEffects effects;
-    if (!product.EnsureDataFolder("profile")) return 1;
     if (verb == "import") {
         library.FillTree();
         library.ClearFileFailure();
@@ -326,6 +339,7 @@ int RunProfile(const std::vector<std::string>& args) {
     SetAsideUnreadableProfiles(stored, data);
     tellUnreadable();
     if (!Save(list, data)) return 1;
+    lock.reset(); // the mouse is written without holding the profiles
     if (verb == "set") {
         std::printf("profile %d: %s set\n", list.PositionOf(p), pos[2].c_str());
         if (!options.Has("--apply")) return 0;

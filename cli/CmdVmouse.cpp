@@ -22,7 +22,7 @@ const char* kUsage =
     "usage: vorlactl vmouse start | stop | plug | unplug | press BUTTON | show [--json]\n"
     "       vorlactl vmouse set sensor-code N | identity B0:..:B5 | product-string TEXT | fw N | vid N | pid N | byte1 mode|rate\n"
     "       vorlactl vmouse faults refuse N | delay MS | drop matrix|general|mode|event | garble on|off\n"
-    "                              | twins on|off | unplug-after N | clear\n"
+    "                              | twins on|off | unplug-after N | silent-after N | clear\n"
     "The socket is $VORLA_VMOUSE, else $XDG_RUNTIME_DIR/vorla-vmouse.sock;\n"
     "VORLA_VMOUSE=tcp:127.0.0.1:PORT reaches a virtual mouse started with `vorla-vmouse --tcp 127.0.0.1:0`.\n";
 

@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 
 #include "base/Path.h"
+#include "base/Utf.h"
 #include "platform/FileAccess.h"
 
 #include <cstdio>
@@ -22,7 +23,10 @@ CommandRegistrar::CommandRegistrar(const char* name, const char* summary, Comman
 
 const std::vector<Command>& Commands() { return Registry(); }
 
-std::string JsonString(const std::string& text) {
+std::string JsonString(const std::string& raw) {
+    // JSON is UTF-8: bytes that are not (a file name in another encoding)
+    // become U+FFFD, so that strict readers take the output.
+    const std::string text = IsValidUtf8(raw) ? raw : Utf16ToUtf8(Utf8ToUtf16(raw));
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {

@@ -22,7 +22,8 @@ struct CommandRegistrar {
 const std::vector<Command>& Commands();
 
 // Small helpers shared by the commands (their options: cli/Options.h).
-// JSON string literal of a UTF-8 text.
+// JSON string literal of a text: UTF-8 always (bytes that are not UTF-8
+// become U+FFFD).
 std::string JsonString(const std::string& text);
 
 // A number on the command line: decimal digits only (no sign, no blank, no

@@ -29,6 +29,11 @@ int ProductContext::Open(const Options& options) {
         m_dataFolder = options.Has("--data-dir") ? data : DataFolderPath();
         if (!m_dataFolder.empty() && m_dataFolder.back() != '/') m_dataFolder += '/';
     }
+    if (ok && m_dataFolder.empty()) {
+        PrintBoxes();
+        std::fprintf(stderr, "vorlactl: %s\n", kNoDataFolderMessage);
+        return 1;
+    }
     PrintBoxes();
     if (!ok && !ProductFailure().empty()) std::fprintf(stderr, "vorlactl: %s\n", ProductFailure().c_str());
     return ok ? -1 : 1;

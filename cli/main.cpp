@@ -1,5 +1,6 @@
 // vorlactl: what the window does, for scripts and terminals, on the same core.
 #include "cli/Command.h"
+#include "platform/Process.h"
 #include "platform/ProgramArguments.h"
 
 #include <cstdio>
@@ -15,6 +16,7 @@ static void Usage(std::FILE* out) {
 }
 
 int main(int argc, char** argv) {
+    vorla::PrepareProcess();
     const std::vector<std::string> all = vorla::ProgramArguments(argc, argv);
     if (all.size() < 2 || all[1] == "--help" || all[1] == "-h" || all[1] == "help") {
         Usage(all.size() < 2 ? stderr : stdout);

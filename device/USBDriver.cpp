@@ -8,9 +8,10 @@
 #include "platform/UserDialogs.h"
 #include "platform/Wait.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <cwctype>
 #include <string>
 
 namespace vorla {
@@ -66,10 +67,13 @@ std::string Narrow(const wchar_t* text) {
     return out;
 }
 
+// Letter case by ASCII rules, whatever the locale (under a Turkish one the
+// C library lowers 'I' to a dotless i, and "GAMING MOUSE" would not match).
 bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
     if (a.size() != b.size()) return false;
+    auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; };
     for (size_t i = 0; i < a.size(); ++i)
-        if (std::towlower(wint_t(a[i])) != std::towlower(wint_t(b[i]))) return false;
+        if (lower(a[i]) != lower(b[i])) return false;
     return true;
 }
 
@@ -252,14 +256,25 @@ int CUSBDriver::FindDev() {
     return 1;
 }
 
+bool CUSBDriver::NoteTimeout(std::chrono::steady_clock::time_point start) {
+    if (!IsTimeoutError(m_lastError)) return false;
+    const auto waited = std::chrono::steady_clock::now() - start;
+    m_timedOutAfter = std::max(1, int((std::chrono::duration_cast<std::chrono::milliseconds>(waited).count() + 500) / 1000));
+    LogPrint("The mouse did not answer within %d s", m_timedOutAfter);
+    return true;
+}
+
 bool CUSBDriver::SendCommand(uint8_t reportId, size_t length, const uint8_t* data, QuorvelHandle handle) {
     if (!data || length + 1 > kReportBufferSize) return false;
     uint8_t buffer[kReportBufferSize] = {};
     buffer[0] = reportId;
     std::memcpy(buffer + 1, data, length);
+    m_timedOutAfter = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        const auto start = std::chrono::steady_clock::now();
         if (m_lib.SetFeature && m_lib.SetFeature(handle, buffer, int(length + 1))) return true;
         m_lastError = LastSystemError();
+        if (NoteTimeout(start)) break;
         SleepMs(kRetryPauseMs);
     }
     LogPrint("SendCommand err=%d", m_lastError);
@@ -269,13 +284,16 @@ bool CUSBDriver::SendCommand(uint8_t reportId, size_t length, const uint8_t* dat
 bool CUSBDriver::GetCommand(uint8_t reportId, size_t length, uint8_t* destination, QuorvelHandle handle) {
     if (!destination || length + 1 > kReportBufferSize) return false;
     uint8_t buffer[kReportBufferSize] = {};
+    m_timedOutAfter = 0;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         buffer[0] = reportId;
+        const auto start = std::chrono::steady_clock::now();
         if (m_lib.GetFeature && m_lib.GetFeature(handle, buffer, int(length + 1))) {
             std::memcpy(destination, buffer + 1, length);
             return true;
         }
         m_lastError = m_lib.GetFeature ? LastSystemError() : 0;
+        if (NoteTimeout(start)) break;
         SleepMs(kRetryPauseMs);
     }
     LogPrint("GetCommand err=%d", m_lastError);

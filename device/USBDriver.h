@@ -7,6 +7,7 @@
 #include "device/HidLibrary.h"
 #include "platform/Message.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 
@@ -62,8 +63,15 @@ public:
 
     // System error of the last failed transfer.
     int LastError() const { return m_lastError; }
+    // After a transfer the mouse did not answer in time: how long it was
+    // waited for, in whole seconds; 0 after any other result.
+    // Such a transfer is not tried again: a mouse that stopped answering
+    // fails the write at its first time limit.
+    int TimedOutAfter() const { return m_timedOutAfter; }
 
 private:
+    // After a failed transfer begun at `start`: whether it timed out (noted).
+    bool NoteTimeout(std::chrono::steady_clock::time_point start);
     QuorvelHandle Open(const wchar_t* match, QuorvelFilter filter, int debugLevel);
     void Close(QuorvelHandle& handle);
 
@@ -74,6 +82,7 @@ private:
     HidLibrary m_lib;
     DeviceListener m_listener{m_lib};
     int m_lastError = 0;
+    int m_timedOutAfter = 0;
     AccessDenial m_denied;
 };
 

@@ -102,6 +102,11 @@ bool PatchGeneralData(const ProfileFile& profile, uint8_t* g, size_t length) {
     return true;
 }
 
+std::string WriteFailureDetail(const CUSBDriver& driver) {
+    if (driver.TimedOutAfter() <= 0) return std::string();
+    return "the mouse did not answer within " + std::to_string(driver.TimedOutAfter()) + " s";
+}
+
 bool WriteProfile(ProfileFile* profile, HWND progress, CUSBDriver* driver, UINT progressMessage) {
     const AppConfig& cfg = Config();
     const bool goWithNoDev = cfg.GoWithNoDev != 0;

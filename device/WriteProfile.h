@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace vorla {
 
@@ -16,6 +17,10 @@ class CUSBDriver;
 // Posts `progressMessage` with 20, 70 and 100 to `progress` (may be null).
 // With GoWithNoDev every failing step is logged and skipped.
 bool WriteProfile(ProfileFile* profile, HWND progress, CUSBDriver* driver, UINT progressMessage);
+
+// What a failed write's message says beyond the product's text: "the mouse
+// did not answer within N s" after a transfer that timed out; "" else.
+std::string WriteFailureDetail(const CUSBDriver& driver);
 
 // Patches the General block from a profile (report rate, lighting, DPI
 // levels and colours, gun data, silent level), as the write does.

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <cwctype>
 #include <string>
 
 namespace quorvel {
@@ -35,8 +34,10 @@ bool ContainsNoCase(const std::string& path, const wchar_t* match) {
     if (!match || !*match) return true;
     std::wstring hay(path.begin(), path.end()); // paths are ASCII
     std::wstring needle(match);
-    for (auto& c : hay) c = wchar_t(std::towlower(wint_t(c)));
-    for (auto& c : needle) c = wchar_t(std::towlower(wint_t(c)));
+    // ASCII case rules, whatever the locale.
+    auto lower = [](wchar_t c) { return c >= L'A' && c <= L'Z' ? wchar_t(c - L'A' + L'a') : c; };
+    for (auto& c : hay) c = lower(c);
+    for (auto& c : needle) c = lower(c);
     return hay.find(needle) != std::wstring::npos;
 }
 

@@ -1,9 +1,9 @@
 #include "macro/MacroLibrary.h"
 
-#include "base/Ascii.h"
-
+#include "app/DataFolderLock.h"
 #include "app/Log.h"
 #include "app/TextTable.h"
+#include "base/Ascii.h"
 #include "base/FileIo.h"
 #include "base/Path.h"
 #include "base/Utf.h"
@@ -84,7 +84,15 @@ std::string LibraryFileFailure::Text() const {
 }
 
 MacroLibrary::MacroLibrary(const std::string& dataFolder, LibraryOptions options)
-    : m_root(dataFolder + "Mac"), m_options(options) {}
+    : m_dataFolder(dataFolder), m_root(dataFolder + "Mac"), m_options(options) {}
+
+bool MacroLibrary::LockNames(std::unique_ptr<DataFolderLock>& lock) {
+    lock = std::make_unique<DataFolderLock>(m_dataFolder);
+    if (lock->Held()) return true;
+    m_refusal = lock->Failure();
+    Dialogs().Message(m_owner, m_refusal);
+    return false;
+}
 
 void MacroLibrary::NoteFailure(const char* action, const std::string& path, int error) {
     m_failure = LibraryFileFailure{action, path, error};
@@ -122,7 +130,10 @@ bool MacroLibrary::ScanFolder(const std::string& folder, bool recurse, const Sca
             const std::string sub = folder + "/" + name;
             // Checked before an item is made, so a loop leaves no empty folder item.
             if (!ctx.visits->CanEnter(sub)) continue;
+            // The list, the tree and the picker leave out the same folders.
+            if (!FolderWithinLibrary(sub, ctx.depth)) continue;
             ScanContext inner = ctx;
+            inner.depth = ctx.depth + 1;
             if (ctx.tree) {
                 const std::string picture = PicturePath(folder, name);
                 inner.parent = ctx.tree->InsertItem(ctx.parent, NodeKind::Folder, false,
@@ -419,6 +430,7 @@ void MacroLibrary::Rename() {
         ScanContext ctx;
         ctx.tree = &m_tree;
         ctx.parent = fresh;
+        ctx.depth = m_tree.Depth(fresh) + 1;
         ctx.folders = m_options.folders;
         if (fresh != kTreeNone) ScanFolder(newFolder, true, ctx);
     } else {
@@ -512,6 +524,10 @@ void MacroLibrary::ImportMacro() {
     std::string file;
     if (!Dialogs().OpenFile(m_owner, kMckFilter, file)) return;
     const std::string name = Utf8Left(SafeFileName(FileTitle(Utf8Path(FsPath(file).filename()))), 39);
+    // The name is checked and the file written under the data folder's lock:
+    // two imports of one name at once give one macro and one refusal.
+    std::unique_ptr<DataFolderLock> lock;
+    if (!LockNames(lock)) return;
     if (NameTakenUnder(parent, name)) {
         m_refusal = FolderPath(parent) + " already holds a macro or file named " + name;
         Dialogs().Message(m_owner, Text("tc_macro_msg8"));
@@ -592,6 +608,8 @@ void MacroLibrary::ImportFolder() {
     if (slash == std::string::npos) return;
     const std::string name = SafeFileName(source.substr(slash + 1));
     const TreeItem parent = sel == kTreeNone ? kTreeRoot : sel;
+    std::unique_ptr<DataFolderLock> lock;
+    if (!LockNames(lock)) return;
     if (NameTakenUnder(parent, name)) {
         Dialogs().Message(m_owner, Text("tc_macro_msg8"));
         return;
@@ -606,6 +624,7 @@ void MacroLibrary::ImportFolder() {
     ScanContext ctx;
     ctx.tree = &m_tree;
     ctx.parent = item;
+    ctx.depth = m_tree.Depth(item) + 1;
     ctx.newIds = true;
     ctx.folders = m_options.folders;
     ctx.addToList = true;

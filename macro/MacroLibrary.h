@@ -8,6 +8,10 @@
 #include "macro/TreeModel.h"
 #include "platform/Message.h"
 
+namespace vorla {
+class DataFolderLock;
+}
+
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -85,6 +89,7 @@ public:
         // With addToList: the records go here, in list order, instead of MacroList.
         std::vector<std::unique_ptr<MacroRecord>>* listInto = nullptr;
         FolderVisits* visits = nullptr; // folders entered so far (one scan fills its own)
+        int depth = 0;                  // folders above the folder scanned (0: the library's root)
     };
     // Reads one library folder (path without trailing slash). Links to
     // folders are followed, but no folder is entered twice in one scan (see
@@ -144,6 +149,10 @@ public:
     bool IsFolder(TreeItem item) const;
 
 private:
+    // Takes the data folder's lock for a name check and its write; false
+    // (the refusal told) when it cannot be had.
+    bool LockNames(std::unique_ptr<DataFolderLock>& lock);
+
     // Whether an item under `parent` has the name, or its folder on disk
     // holds an entry NAME or NAME.mck that the scan did not list (a file
     // too short, not a macro, with an unsupported key): a new macro never
@@ -158,6 +167,7 @@ private:
 
     std::unique_ptr<MacroRecord> TakeScanned(const std::string& path);
 
+    std::string m_dataFolder;
     std::string m_root;
     LibraryOptions m_options;
     TreeModel m_tree;

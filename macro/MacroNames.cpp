@@ -1,5 +1,6 @@
 #include "macro/MacroNames.h"
 
+#include "app/Log.h"
 #include "base/Ascii.h"
 
 #include <cctype>
@@ -33,6 +34,13 @@ std::string SafeFileName(const std::string& name) {
 }
 
 bool SameName(const std::string& a, const std::string& b) { return EqualNoCaseAscii(a, b); }
+
+bool FolderWithinLibrary(const std::string& path, int depth) {
+    if (depth <= kLibraryMaxFolderDepth) return true;
+    LogPrint("Macro library: %s lies deeper than %d folders; its macros are left out", path.c_str(),
+             kLibraryMaxFolderDepth + 1);
+    return false;
+}
 
 std::string FileTitle(const std::string& fileName) {
     const auto dot = fileName.rfind('.');

@@ -24,6 +24,17 @@ std::string SafeFileName(const std::string& name);
 // Case-insensitive comparison of two names (ASCII letters fold).
 bool SameName(const std::string& a, const std::string& b);
 
+// How deep the library's folders go: a folder with more than this many
+// folders above it (0: in the library's root) is not part of the library.
+// Its macros are neither listed nor picked nor played, and the scans that
+// meet it log its path (FolderWithinLibrary). The library's tree refuses
+// such folders too.
+constexpr int kLibraryMaxFolderDepth = 5;
+
+// Whether the folder at `path`, `depth` folders below the library's root
+// (0: in the root), belongs to the library; logs the ones left out.
+bool FolderWithinLibrary(const std::string& path, int depth);
+
 // The file name up to its last dot.
 std::string FileTitle(const std::string& fileName);
 

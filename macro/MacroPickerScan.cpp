@@ -47,18 +47,19 @@ std::vector<Entry> ListFolder(const std::string& folder) {
     return out;
 }
 
-void ScanInto(const std::string& folder, bool folders, TreeModel& tree, TreeItem parent, FolderVisits& visits) {
+void ScanInto(const std::string& folder, bool folders, TreeModel& tree, TreeItem parent, FolderVisits& visits,
+              int depth) {
     if (!visits.Enter(folder)) return; // entered before (a link loop)
     for (const Entry& e : ListFolder(folder)) {
         const std::string path = folder + "/" + e.name;
         if (e.folder) {
-            if (!folders || !visits.CanEnter(path)) continue;
+            if (!folders || !visits.CanEnter(path) || !FolderWithinLibrary(path, depth)) continue;
             const std::string picture = path + "/" + e.name + ".png";
             std::error_code ec;
             const TreeItem item = tree.InsertItem(parent, NodeKind::Folder, false,
                                                   fs::exists(FsPath(picture), ec) ? picture : std::string(), e.name, 0);
             if (item == kTreeNone) continue; // deeper than the tree takes
-            ScanInto(path, folders, tree, item, visits);
+            ScanInto(path, folders, tree, item, visits, depth + 1);
             continue;
         }
         MacroRecord record{};
@@ -72,7 +73,7 @@ void ScanInto(const std::string& folder, bool folders, TreeModel& tree, TreeItem
 
 void ScanMacrosForPicker(const std::string& folder, bool folders, TreeModel& tree, TreeItem parent) {
     FolderVisits visits;
-    ScanInto(folder, folders, tree, parent, visits);
+    ScanInto(folder, folders, tree, parent, visits, parent == kTreeRoot ? 0 : tree.Depth(parent) + 1);
 }
 
 } // namespace vorla

@@ -3,6 +3,8 @@
 // draws it. Items are addressed by handles; kTreeRoot is the invisible root.
 #pragma once
 
+#include "macro/MacroNames.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -31,7 +33,7 @@ struct TreeNode {
 
 class TreeModel {
 public:
-    static constexpr int kDefaultMaxDepth = 5;
+    static constexpr int kDefaultMaxDepth = kLibraryMaxFolderDepth;
 
     // A new item as the last child of `parent` (the root or a folder). A
     // folder is refused when the parent already has `maxDepth` or more

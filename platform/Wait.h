@@ -31,4 +31,7 @@ int WaitReadable(const int* descriptors, int count, int timeoutMs);
 // The calling thread's last system error (errno).
 int LastSystemError();
 
+// Whether a system error says that the other side did not answer in time.
+bool IsTimeoutError(int error);
+
 } // namespace vorla

@@ -56,6 +56,7 @@ bool SaveProfiles(const ProfileList& list, const std::string& dataFolder, std::s
         ++slot;
     }
     int err = 0;
+    RemoveStaleTemporaries(path);
     const WriteResult result = WriteFileAtomically(path, bytes.data(), bytes.size(), err);
     if (result == WriteResult::Ok) return true;
     LogPrint(result == WriteResult::CreateFailed ? "Save pro: CreateFile err=%d" : "Save pro: WriteFile err=%d", err);
@@ -140,6 +141,7 @@ bool SaveCurrentId(const ProfileList& list, const std::string& dataFolder, std::
     uint8_t bytes[kCurIdDctSize];
     StoreU32(bytes, list.current->dwID);
     int err = 0;
+    RemoveStaleTemporaries(dataFolder + "curid.dct");
     if (WriteFileAtomically(dataFolder + "curid.dct", bytes, sizeof bytes, err) == WriteResult::Ok) return true;
     SetWhy(why, "cannot write " + dataFolder + "curid.dct: " + FileErrorText(err));
     return false;
@@ -163,6 +165,7 @@ bool SaveMacroSnapshot(const std::string& dataFolder) {
         ++slot;
     }
     int err = 0;
+    RemoveStaleTemporaries(dataFolder + "mac.dct");
     switch (WriteFileAtomically(dataFolder + "mac.dct", bytes.data(), bytes.size(), err)) {
     case WriteResult::Ok: return true;
     case WriteResult::CreateFailed: LogPrint("Save macro: CreateFile err=%d", err); return false;

@@ -36,29 +36,47 @@ inline std::string FirstLine(int fd, std::chrono::steady_clock::time_point deadl
     return {};
 }
 
+// Whatever a process that ended has left in the pipe `fd` (its standard
+// error), without its last line break; nothing waits.
+inline std::string Drained(int fd) {
+    std::string text;
+    char buf[512];
+    for (;;) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 0) <= 0) break;
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        text.append(buf, size_t(n));
+    }
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
 } // namespace detail
 
 // Starts `exe --socket socket` and waits up to `timeoutMs` for it to answer.
 // `detach`: the process gets a session of its own and /dev/null for its
-// standard streams, so it outlives the caller's terminal. For a TCP address
+// standard input and output, so it outlives the caller's terminal; its
+// standard error goes to the caller while it starts, so that the reason of
+// a start that fails is the process's own. For a TCP address
 // (port 0: any free one) the address it listens on, which it prints, goes to
 // `listening`. Returns the pid, or -1 with `error` saying why (the process is
 // then stopped).
 inline pid_t Launch(const std::string& exe, const std::string& socket, bool detach, std::string& error,
                     int timeoutMs = 3000, std::string* listening = nullptr) {
     const bool tcp = IsTcpAddress(socket);
-    int out[2] = {-1, -1};
-    if (tcp && ::pipe2(out, O_CLOEXEC) != 0) {
+    int out[2] = {-1, -1}, err[2] = {-1, -1};
+    if ((tcp && ::pipe2(out, O_CLOEXEC) != 0) || (detach && ::pipe2(err, O_CLOEXEC) != 0)) {
         error = std::string("pipe failed: ") + std::strerror(errno);
+        for (int fd : {out[0], out[1]})
+            if (fd >= 0) ::close(fd);
         return -1;
     }
     const pid_t pid = ::fork();
     if (pid < 0) {
         error = std::string("fork failed: ") + std::strerror(errno);
-        if (tcp) {
-            ::close(out[0]);
-            ::close(out[1]);
-        }
+        for (int fd : {out[0], out[1], err[0], err[1]})
+            if (fd >= 0) ::close(fd);
         return -1;
     }
     if (pid == 0) {
@@ -68,13 +86,19 @@ inline pid_t Launch(const std::string& exe, const std::string& socket, bool deta
             if (null >= 0) {
                 ::dup2(null, 0);
                 ::dup2(null, 1);
-                ::dup2(null, 2);
             }
+            ::dup2(err[1], 2); // a later message of the running mouse goes nowhere: it ignores SIGPIPE
         }
         if (tcp) ::dup2(out[1], 1);
         ::execl(exe.c_str(), exe.c_str(), "--socket", socket.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
+    if (detach) ::close(err[1]);
+    // The start's end, either way: the pipe of its error closes here.
+    auto finish = [&](pid_t result) {
+        if (detach) ::close(err[0]);
+        return result;
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     std::string address = socket;
     if (tcp) {
@@ -84,11 +108,14 @@ inline pid_t Launch(const std::string& exe, const std::string& socket, bool deta
         if (listening) *listening = address;
     }
     for (;;) {
-        if (!address.empty() && Answers(address)) return pid;
+        if (!address.empty() && Answers(address)) return finish(pid);
         int wst = 0;
         if (::waitpid(pid, &wst, WNOHANG) == pid) {
-            error = exe + " ended at once (status " + std::to_string(WIFEXITED(wst) ? WEXITSTATUS(wst) : -1) + ")";
-            return -1;
+            const std::string said = detach ? detail::Drained(err[0]) : std::string();
+            error = said.empty() ? exe + " ended at once (status " +
+                                       std::to_string(WIFEXITED(wst) ? WEXITSTATUS(wst) : -1) + ")"
+                                 : said;
+            return finish(-1);
         }
         if (std::chrono::steady_clock::now() >= deadline) break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -96,7 +123,7 @@ inline pid_t Launch(const std::string& exe, const std::string& socket, bool deta
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
     error = "the virtual mouse did not answer on " + socket;
-    return -1;
+    return finish(-1);
 }
 
 // Ends a process that Launch started.

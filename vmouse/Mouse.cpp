@@ -361,11 +361,11 @@ std::string Mouse::ShowJson() const {
                   "{\"plugged\":%s,\"vid\":%u,\"pid\":%u,\"product\":\"%s\",\"fw\":%d,\"mode\":%d,\"level\":%d,"
                   "\"levels\":%d,\"sensorCode\":%d,\"byte1\":\"%s\",\"transfers\":{\"set\":%u,\"get\":%u,"
                   "\"refused\":%u},\"faults\":{\"refuse\":%d,\"delayMs\":%d,\"dropped\":[%s],\"garble\":%s,"
-                  "\"twins\":%s,\"unplugAfter\":%d},",
+                  "\"twins\":%s,\"unplugAfter\":%d,\"silentAfter\":%d},",
                   plugged ? "true" : "false", vid, pid, productJson.c_str(), fw, CurrentMode(), LevelPosition(),
                   EnabledLevels(), SensorCode(), byte1IsRate ? "rate" : "mode", featureSets, featureGets, refused,
                   faults.refuse, faults.delayMs, dropped.c_str(), faults.garble ? "true" : "false",
-                  faults.twins ? "true" : "false", faults.unplugAfter);
+                  faults.twins ? "true" : "false", faults.unplugAfter, faults.silentAfter);
     return std::string(buf) + "\"general\":\"" + Hex(general.data(), general.size()) + "\",\"matrix\":\"" +
            Hex(matrix.data(), matrix.size()) + "\",\"modeReport\":\"" + Hex(mode.data(), mode.size()) + "\"}";
 }

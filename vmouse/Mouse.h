@@ -25,6 +25,7 @@ struct Faults {
     bool garble = false;     // input reports come out short and scrambled
     bool twins = false;      // appears as two mice
     int unplugAfter = -1;    // unplug after N more feature transfers
+    int silentAfter = -1;    // answer no feature transfer after N more
 };
 
 struct InputReport {

@@ -42,7 +42,8 @@ const char* kHelp =
     "  set sensor-code N | set identity B0:B1:B2:B3:B4:B5 | set product-string TEXT | set fw N\n"
     "  set vid N | set pid N | set byte1 mode|rate | reset\n"
     "  faults refuse N | faults delay MS | faults drop matrix|general|mode|event|pointer\n"
-    "  faults garble on|off | faults twins on|off | faults unplug-after N | faults clear\n";
+    "  faults garble on|off | faults twins on|off | faults unplug-after N | faults silent-after N\n"
+    "  faults clear\n";
 
 } // namespace
 
@@ -305,6 +306,12 @@ void Server::Bury() {
 void Server::Handle(Client& c, const std::vector<uint8_t>& p) {
     std::vector<uint8_t> reply{0};
     bool unplugNow = false;
+    // A mouse that stopped answering: the transfer is taken and never answered.
+    int& silentAfter = m_mouse.faults.silentAfter;
+    if ((p[0] == kOpSetFeature || p[0] == kOpGetFeature) && silentAfter >= 0) {
+        if (silentAfter == 0) return;
+        --silentAfter;
+    }
     switch (p[0]) {
     case kOpList: {
         const int devices = m_mouse.DeviceCount();
@@ -527,6 +534,9 @@ int Server::Control(const std::string& line, std::string& text) {
         } else if (f == "unplug-after") {
             if (!ParseNumber(value, n) || n < 0) return fail("faults unplug-after: a count");
             faults.unplugAfter = int(n);
+        } else if (f == "silent-after") {
+            if (!ParseNumber(value, n) || n < 0) return fail("faults silent-after: a count");
+            faults.silentAfter = int(n);
         } else if (f == "drop") {
             Iface iface;
             if (!ParseIface(value, iface)) return fail("faults drop: matrix, general, mode, event or pointer");

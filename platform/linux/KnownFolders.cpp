@@ -4,8 +4,10 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vorla {
 
@@ -16,9 +18,17 @@ std::string WithSlash(std::string path) {
     return path;
 }
 
+// $HOME, else the user's home folder in the password database; empty when
+// neither names one (never "/" by accident).
 std::string Home() {
-    const char* home = std::getenv("HOME");
-    return home && *home ? std::string(home) : std::string();
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        found->pw_dir[0] == '/' && std::string(found->pw_dir) != "/")
+        return found->pw_dir;
+    return {};
 }
 
 // Reads XDG_DESKTOP_DIR="$HOME/Desktop" from user-dirs.dirs.

@@ -48,4 +48,6 @@ int WaitReadable(const int* descriptors, int count, int timeoutMs) {
 
 int LastSystemError() { return errno; }
 
+bool IsTimeoutError(int error) { return error == ETIMEDOUT; }
+
 } // namespace vorla

@@ -47,4 +47,6 @@ int WaitReadable(const int* descriptors, int count, int timeoutMs) {
 // The HID access library reports its failures in errno on every platform.
 int LastSystemError() { return errno; }
 
+bool IsTimeoutError(int error) { return error == ETIMEDOUT; }
+
 } // namespace vorla

@@ -16,10 +16,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace vorla;
@@ -247,8 +249,10 @@ TEST_F(StartupTest, ASecondStartShowsTheFirstAndEnds) {
     SingleInstanceLock first;
     ASSERT_EQ(first.Create("Vorla.Test"), SingleInstanceLock::Result::Created);
 
-    // The first one has no window yet: only the log line, with handle 0.
+    // The first one has no window yet (and none comes): after waiting for
+    // it, only the log line, with handle 0.
     AppStartup early;
+    early.SetWindowWait(std::chrono::milliseconds(300));
     EXPECT_EQ(early.Run(AppFolder()), AppStartup::Result::AlreadyRunning);
     early.Exit();
     EXPECT_NE(Log().find("ALREADY_EXISTS, hWnd=0"), std::string::npos);
@@ -276,6 +280,43 @@ TEST_F(StartupTest, ASecondStartShowsTheFirstAndEnds) {
     third.Exit();
 }
 
+// Two starts at the same moment: the one that lost the name waits for the
+// winner's window and shows it; if the winner ends before its window is
+// up, the waiting one takes the name and opens its own.
+TEST_F(StartupTest, ASecondStartWaitsForTheFirstWindow) {
+    WriteProduct("appdir=V\nTitle=Vorla Test\n", "<tc_mutex>Vorla.Test</tc_mutex>");
+    {
+        SingleInstanceLock first;
+        ASSERT_EQ(first.Create("Vorla.Test"), SingleInstanceLock::Result::Created);
+        Target target;
+        InstanceWindow window;
+        std::thread late([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            window.Publish("Vorla Test", &target);
+        });
+        AppStartup second;
+        EXPECT_EQ(second.Run(AppFolder()), AppStartup::Result::AlreadyRunning);
+        second.Exit();
+        late.join();
+        Message msg;
+        ASSERT_TRUE(target.Wait(msg));
+        EXPECT_EQ(msg.id, WM_TRAYNOTIFY);
+    }
+    {
+        auto first = std::make_unique<SingleInstanceLock>();
+        ASSERT_EQ(first->Create("Vorla.Test"), SingleInstanceLock::Result::Created);
+        std::thread ends([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            first.reset();
+        });
+        AppStartup second;
+        EXPECT_EQ(second.Run(AppFolder()), AppStartup::Result::OpenWindow);
+        ends.join();
+        second.Exit();
+        EXPECT_NE(Log().find("The running instance ended before its window showed"), std::string::npos);
+    }
+}
+
 TEST_F(StartupTest, MutexNameFromTheTextsOrTheBuiltInOne) {
     struct Case {
         const char* texts;
@@ -291,6 +332,7 @@ TEST_F(StartupTest, MutexNameFromTheTextsOrTheBuiltInOne) {
         SingleInstanceLock held;
         ASSERT_EQ(held.Create(c.held), SingleInstanceLock::Result::Created);
         AppStartup startup;
+        startup.SetWindowWait(std::chrono::milliseconds(0)); // no window comes
         EXPECT_EQ(startup.Run(AppFolder()), c.result) << c.texts;
         startup.Exit();
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -105,6 +107,20 @@ TEST_F(CliDeviceTest, RefusalsGiveAnExitStatus) {
     Result none = Run("device find");
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.out.find("not found"), std::string::npos) << none.out;
+}
+
+// A mouse that stops answering in the middle of a write: the write fails at
+// the first time limit (not after three of them) and says why.
+TEST_F(CliDeviceTest, AMouseThatStopsAnsweringFailsTheApplyAtOnce) {
+    testsupport::VmouseProcess vm;
+    ASSERT_TRUE(vm.Ready());
+    vm.Do("faults silent-after 1"); // finding it reads the General block; the write's first transfer goes unanswered
+    const auto start = std::chrono::steady_clock::now();
+    const Result r = Run("device apply");
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("the mouse did not answer within 15 s"), std::string::npos) << r.out;
+    EXPECT_LT(seconds.count(), 30) << "more than one time limit was waited for";
 }
 
 TEST_F(CliDeviceTest, WatchPrintsDecodedEvents) {

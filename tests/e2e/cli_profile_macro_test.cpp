@@ -257,6 +257,23 @@ TEST_F(CliTest, FailedWritesAreReportedWithPathAndReason) {
     }
 }
 
+// A file-size limit below pro.dct's size: the save fails with the path and
+// the reason (the signal of the limit does not end vorlactl), the old
+// pro.dct stays and no temporary file is left.
+TEST_F(CliTest, AFileSizeLimitIsAnErrorWithItsReason) {
+    ASSERT_EQ(Run("profile reset 1").status, 0);
+    const std::string before = ReadText(dir / "data" / "pro.dct");
+    const std::string cmd = "ulimit -f 4 && " + std::string(VORLA_BIN_DIR) + "/vorlactl profile set 1 name Limited --app-dir " +
+                            VORLA_TEST_DATA + "/profile/product --data-dir " + (dir / "data").string() + " 2>&1";
+    const Result r = testsupport::RunCommand("sh -c " + testsupport::Quoted(cmd));
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(Has(r, "File too large")) << r.out;
+    EXPECT_TRUE(Has(r, (dir / "data" / "pro.dct").string())) << r.out;
+    EXPECT_EQ(ReadText(dir / "data" / "pro.dct"), before);
+    for (const auto& e : fs::directory_iterator(dir / "data"))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+}
+
 // What vorlactl says names the file and the reason after the product's own
 // text, shows no file-dialog traces, and a missing data folder is made.
 TEST_F(CliTest, MessagesNameFilesAndAFreshDataFolderIsMade) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -183,8 +185,8 @@ TEST_F(MacroLibraryTest, ListAfterTheTreeTakesWhatTheTreeRead) {
 
 // Read ahead (on a thread of its own), a library has the tree and, at its
 // LoadMacroList, the list a plain start would have, in the same order; the
-// files are not read again. A macro below the deepest folder the tree
-// takes is in the list only.
+// files are not read again. A macro below the deepest folder of the
+// library is neither in the tree nor in the list.
 TEST_F(MacroLibraryTest, ALibraryReadAheadIsWhatAPlainStartReads) {
     WriteMacro(root / "a.mck", 0x41, 1);
     WriteMacro(root / "Sub" / "b.mck", 0x42, 2);
@@ -209,8 +211,9 @@ TEST_F(MacroLibraryTest, ALibraryReadAheadIsWhatAPlainStartReads) {
     plain.FillTree();
     plain.LoadMacroList();
     const std::vector<uint32_t> list = idsInList(), tree = leavesInTree(plain);
-    ASSERT_EQ(list.size(), 4u);
+    ASSERT_EQ(list.size(), 3u);
     ASSERT_EQ(tree.size(), 3u);
+    EXPECT_EQ(std::set<uint32_t>(list.begin(), list.end()), std::set<uint32_t>(tree.begin(), tree.end()));
     MacroList().Clear();
 
     std::unique_ptr<MacroLibrary> ahead = ReadLibraryAhead(data, {true, 0}).get();

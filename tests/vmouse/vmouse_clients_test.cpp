@@ -189,5 +189,14 @@ TEST(VirtualMouseClients, OnlyASocketIsEverReplaced) {
     EXPECT_EQ(r.status, 0) << r.out;
     r = RunProgram(env + Bin("vorlactl") + " vmouse stop");
     EXPECT_EQ(r.status, 0) << r.out;
+
+    // A virtual mouse that cannot start: vorlactl passes on its own reason.
+    r = RunProgram("env VORLA_VMOUSE=" + (dir / "no-such-folder" / "vm.sock").string() + " " + Bin("vorlactl") +
+                   " vmouse start");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("vorla-vmouse: bind " + (dir / "no-such-folder" / "vm.sock").string() +
+                         ": No such file or directory"),
+              std::string::npos)
+        << r.out;
     fs::remove_all(dir);
 }

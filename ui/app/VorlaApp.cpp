@@ -73,6 +73,11 @@ int CVorlaApp::RunWindow(const QString& screenshot) {
     case AppStartup::Result::ConfigFailed:
         status = 1;
         break;
+    case AppStartup::Result::NoDataFolder:
+        std::fprintf(stderr, "vorla: %s\n", kNoDataFolderMessage);
+        Dialogs().SystemBox(std::string("Vorla: ") + kNoDataFolderMessage, "Error");
+        status = 1;
+        break;
     case AppStartup::Result::AlreadyRunning:
         std::fprintf(stderr, "vorla: already running; its window was asked to come to the front\n");
         break;

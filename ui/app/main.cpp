@@ -1,5 +1,6 @@
 // vorla: the configuration program's window.
 #include "app/CommandLine.h"
+#include "platform/Process.h"
 #include "ui/app/VorlaApp.h"
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 #endif
 
 int main(int argc, char** argv) {
+    vorla::PrepareProcess();
     using vorla::VorlaCommandLine;
     // Answered before the window system starts, so they work without a display.
     const VorlaCommandLine commandLine = vorla::ParseVorlaCommandLine({argv + 1, argv + argc});

@@ -35,7 +35,9 @@ void ApplyWriter::Run(ProfileFile* profile, HWND progress, CUSBDriver* driver) {
     const bool ok = WriteProfile(profile, progress, driver, WM_APPLY_PROGRESS);
     if (!ok) {
         const std::string& text = Text("tc_error");
-        Dialogs().SystemBox(text.empty() ? kDefaultWriteError : text, "Error");
+        const std::string detail = WriteFailureDetail(*driver);
+        Dialogs().SystemBox((text.empty() ? kDefaultWriteError : text) + (detail.empty() ? "" : "\n(" + detail + ")"),
+                            "Error");
     }
     PostMessage(progress, WM_CLOSE, 0, 0);
     SleepMs(20);

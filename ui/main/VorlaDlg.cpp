@@ -643,7 +643,9 @@ void CVorlaDlg::OnDestroy() {
     m_welcome = nullptr;
     delete m_popup;
     m_popup = nullptr;
-    SaveCurrentId(m_list, DataFolder());
+    m_syncTimer.stop();
+    // A start refused before the profiles were read has nothing to save.
+    if (m_list.current) SaveState(false, false);
     m_list.Clear();
     m_tray.Remove();
     m_driver.StopListener();

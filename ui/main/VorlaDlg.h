@@ -10,6 +10,7 @@
 #include "platform/DeviceNotifier.h"
 #include "platform/SingleInstance.h"
 #include "profile/ProfileList.h"
+#include "profile/ProfileSync.h"
 #include "ui/window/MessageMap.h"
 #include "ui/skin/SkinImage.h"
 #include "ui/window/WindowDrag.h"
@@ -29,6 +30,7 @@
 #include <vector>
 
 class QEventLoop;
+class QFileSystemWatcher;
 
 namespace vorla {
 
@@ -168,7 +170,18 @@ private:
     // The one path for "the current sensor changed" (start-up, arrival with
     // another sensor): lays the pages out anew and shows the profile again.
     void SensorChanged();
-    void SaveState();
+    // Saves the profiles (with `profiles`) and the current id, merged with
+    // what another program saved since (for a profile both changed the user
+    // is asked, with `ask`), under the data folder's lock; a failure is told.
+    bool SaveState(bool profiles = true, bool ask = true);
+    // Takes in what another program saved since the window last read or
+    // wrote the state files (ui/main/VorlaDlgSync.cpp).
+    void SyncWithDisk(bool ask);
+    void WatchStateFiles();
+    void OnStateFilesChanged();
+    // Asks whether the other program's version of a profile the window has
+    // changed too replaces the window's.
+    bool TakeTheirs(const ProfileFile& mine);
     void OnDeviceArrival();
     void OnDeviceRemoval();
     void ShowTrayMenu();
@@ -178,6 +191,9 @@ private:
     VorlaDlgOptions m_options;
     CUSBDriver m_driver;
     ProfileList m_list;
+    ProfileState m_base; // the profiles as the window last read or wrote them
+    QFileSystemWatcher* m_stateWatcher = nullptr;
+    QTimer m_syncTimer;
     std::unique_ptr<MacroLibrary> m_library;
     std::unique_ptr<AssignmentDialogs> m_assignmentDialogs;
     std::unique_ptr<DeviceNotifier> m_notifier;

@@ -123,9 +123,9 @@ void CVorlaDlg::OnApply() {
     m_writer.Wait();
     m_writing = false;
 
-    // Saved whatever the write's result.
-    SaveProfiles(m_list, DataFolder());
-    SaveCurrentId(m_list, DataFolder());
+    // Saved whatever the write's result; a profile that could not be saved
+    // is told even when the mouse took it.
+    SaveState();
     ReplayDeferred();
 }
 

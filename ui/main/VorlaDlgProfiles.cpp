@@ -78,6 +78,13 @@ void CVorlaDlg::BuildProfileList() {
     for (size_t i = 0; i < m_list.Count() && i < size_t(kProfileCount); ++i)
         if (m_list.profiles[i]->dwID == storedId) index = int(i);
     SelectProfile(index);
+    // What the files hold now (what this window changed in memory, like a
+    // sensor's defaults, stays its own change); the current profile as the
+    // window took it. Changes another program saves from here on are taken
+    // in as they come.
+    if (!ReadProfileState(DataFolder(), m_base)) m_base = StateOf(m_list);
+    m_base.currentId = m_list.current ? m_list.current->dwID : 0;
+    WatchStateFiles();
 }
 
 void CVorlaDlg::OnSelectProfile(int index) {
@@ -87,6 +94,8 @@ void CVorlaDlg::OnSelectProfile(int index) {
         return;
     }
     SelectProfile(index);
+    // Other programs (vorlactl's "current") follow the window's choice.
+    SaveState(false);
 }
 
 void CVorlaDlg::SelectProfile(int index) {
@@ -115,10 +124,6 @@ void CVorlaDlg::RefreshProfileButtons() {
     }
 }
 
-void CVorlaDlg::SaveState() {
-    SaveProfiles(m_list, DataFolder());
-    SaveCurrentId(m_list, DataFolder());
-}
 
 // ---------------------------------------------------------------------------
 // Restore defaults
@@ -140,7 +145,9 @@ void CVorlaDlg::OnRestore() {
     // waits for its write to end before it returns, so no other write runs.
     if (!WriteProfile(profile, nullptr, &m_driver, WM_APPLY_PROGRESS)) {
         const std::string& text = Text("tc_error");
-        Dialogs().Message(Hwnd(), text.empty() ? kRestoreFailed : text);
+        const std::string detail = WriteFailureDetail(m_driver);
+        Dialogs().Message(Hwnd(), (text.empty() ? std::string(kRestoreFailed) : text) +
+                                      (detail.empty() ? "" : "\n(" + detail + ")"));
     }
     SaveState();
 }
@@ -196,7 +203,7 @@ void CVorlaDlg::OnRenameProfile() {
     if (!Dialogs().Input(Hwnd(), Text("tc_msg2"), name)) return;
     SetProfileName(*m_list.current, Utf8Left(name, kProfileNameChars));
     RefreshProfileButtons();
-    SaveProfiles(m_list, DataFolder());
+    SaveState();
 }
 
 } // namespace vorla

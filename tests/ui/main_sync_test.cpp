@@ -1,0 +1,111 @@
+// The window and vorlactl on one data folder, both for real: what vorlactl
+// saves while the window runs shows in the window without a restart; the
+// window's own saves keep vorlactl's changes of other profiles; a profile
+// both changed is not decided without the user.
+#include "MainWindowFixture.h"
+
+#include "profile/ProfileCodec.h"
+#include "tests/support/RunCommand.h"
+#include "ui/controls/PngBtn.h"
+
+using namespace vorla;
+using testmain::MainWorld;
+using testsupport::CommandResult;
+
+class MainSyncTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MainWorld> w;
+
+    CommandResult Vorlactl(const std::string& args) {
+        return testsupport::RunCommand(VORLA_BIN_DIR "/vorlactl " + args + " --app-dir " + w->AppFolder() +
+                                       " --data-dir " + w->Data() + " 2>&1");
+    }
+    CVorlaDlg* Open() {
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        CVorlaDlg* dlg = w->Open();
+        if (!dlg) return nullptr;
+        w->dialogs.Answer("Start");
+        dlg->OnRenameProfile(); // pro.dct is there from now on
+        return dlg;
+    }
+    static QString Name(const ProfileFile* p) { return p ? QString::fromStdString(ProfileName(*p)) : QString(); }
+    int Questions() const {
+        int n = 0;
+        for (const auto& b : w->dialogs.Boxes()) n += b.kind == "question";
+        return n;
+    }
+
+private slots:
+    void cleanup() { w.reset(); }
+
+    void vorlactlChangesShowWithoutARestart() {
+        CVorlaDlg* dlg = Open();
+        QVERIFY(dlg);
+        QCOMPARE(w->SavedNames().at(0), std::string("Start"));
+        const CommandResult set = Vorlactl("profile set 2 name Racing");
+        QVERIFY2(set.status == 0, set.out.c_str());
+        QTRY_COMPARE(dlg->ProfileButton(1)->Text(), QString("Racing"));
+        QCOMPARE(Vorlactl("profile set 2 current").status, 0);
+        QTRY_COMPARE(dlg->CurrentIndex(), 1);
+        QCOMPARE(Name(dlg->CurrentProfile()), QString("Racing"));
+        // The window saves at once after vorlactl, before its watcher spoke:
+        // vorlactl's change of profile 3 stays.
+        QCOMPARE(Vorlactl("profile set 3 name Office").status, 0);
+        w->dialogs.Answer("Mine");
+        dlg->OnRenameProfile();
+        const std::vector<std::string> names = w->SavedNames();
+        QCOMPARE(names.at(1), std::string("Mine"));
+        QCOMPARE(names.at(2), std::string("Office"));
+        QCOMPARE(Questions(), 0);
+        // And the window's choice of profile reaches vorlactl.
+        dlg->OnSelectProfile(4);
+        QVERIFY(Vorlactl("profile list").out.find("* 5") != std::string::npos);
+    }
+
+    void aProfileBothChangedIsTheUsersChoice_data() {
+        QTest::addColumn<bool>("takeTheirs");
+        QTest::newRow("keep the window's") << false;
+        QTest::newRow("take vorlactl's") << true;
+    }
+    void aProfileBothChangedIsTheUsersChoice() {
+        QFETCH(bool, takeTheirs);
+        CVorlaDlg* dlg = Open();
+        QVERIFY(dlg);
+        // An edit of the window not saved yet (as the pages make them).
+        SetProfileName(*dlg->CurrentProfile(), "Window");
+        w->dialogs.Answer(takeTheirs ? "yes" : "");
+        QCOMPARE(Vorlactl("profile set 1 name Script").status, 0);
+        QTRY_COMPARE(Questions(), 1);
+        QVERIFY(QString::fromStdString(w->Boxes()).contains("\"Window\" was also changed by another program"));
+        QCOMPARE(Name(dlg->CurrentProfile()), QString(takeTheirs ? "Script" : "Window"));
+        // The next save writes what the user kept, and asks nothing again.
+        w->dialogs.Answer("Renamed");
+        if (takeTheirs) {
+            dlg->OnRenameProfile();
+            QCOMPARE(w->SavedNames().at(0), std::string("Renamed"));
+        } else {
+            dlg->OnSelectProfile(0); // saves the current id only: vorlactl's profile stays on disk
+            QCOMPARE(w->SavedNames().at(0), std::string("Script"));
+            dlg->OnRenameProfile();
+            QCOMPARE(w->SavedNames().at(0), std::string("Renamed"));
+        }
+        QCOMPARE(Questions(), 1);
+    }
+
+    void aSaveThatFailsIsTold() {
+        CVorlaDlg* dlg = Open();
+        QVERIFY(dlg);
+        // A folder where pro.dct should be: the save cannot replace it.
+        QFile::remove(QString::fromStdString(w->Data() + "pro.dct"));
+        QVERIFY(QDir().mkdir(QString::fromStdString(w->Data() + "pro.dct")));
+        w->dialogs.Clear();
+        w->dialogs.Answer("Lost");
+        dlg->OnRenameProfile();
+        QVERIFY2(QString::fromStdString(w->Boxes()).contains(QString::fromStdString(Text("tc_msg11"))),
+                 w->Boxes().c_str());
+        QVERIFY(QString::fromStdString(w->Boxes()).contains("pro.dct"));
+    }
+};
+
+QTEST_MAIN(MainSyncTest)
+#include "main_sync_test.moc"
