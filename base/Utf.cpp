@@ -62,6 +62,12 @@ char32_t NextCodePoint(const std::string& text, size_t& i) {
 
 } // namespace
 
+std::string CodePointToUtf8(char32_t cp) {
+    std::string out;
+    AppendUtf8(out, cp);
+    return out;
+}
+
 std::string Utf16ToUtf8(const char16_t* text, size_t units) {
     std::string out;
     for (size_t i = 0; i < units && text[i] != 0; ++i) {

@@ -24,6 +24,9 @@ void StoreUtf16Field(char16_t* field, size_t units, const std::string& text);
 // values beyond U+10FFFF).
 bool IsValidUtf8(const std::string& text);
 
+// One code point as UTF-8.
+std::string CodePointToUtf8(char32_t cp);
+
 // Number of characters (code points) of a UTF-8 string.
 size_t Utf8Length(const std::string& text);
 

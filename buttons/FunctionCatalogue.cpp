@@ -142,19 +142,15 @@ std::vector<MenuExItem> BuildFunctionMenu(const ProfileFile* current) {
     const uint32_t top = 0xFF;
     // The index each sub-list's parent has (or would have).
     uint32_t mediaIndex = 0, dpiIndex = 0, sniperIndex = 0;
-    bool extendedEnded = false;
+    const int listedExtended = ListedExtendedKeys();
     for (const FunctionRow& row : FunctionRows()) {
         if (row.place != MenuPlace::Top) continue;
         if (row.id == kFunMediaParent) mediaIndex = uint32_t(items.size());
         if (row.id == kFunDpiParent) dpiIndex = uint32_t(items.size());
         if (row.id == kFunSniper) sniperIndex = uint32_t(items.size());
         if (!Offered(row, current)) continue;
-        const std::string text = Text(MenuTextOf(row));
-        if (row.offer == Offer::Extended) {
-            extendedEnded = extendedEnded || text.empty();
-            if (extendedEnded) continue;
-        }
-        AddItem(items, top, row.id, text);
+        if (row.offer == Offer::Extended && int(FunCode(row.id)) >= listedExtended) continue;
+        AddItem(items, top, row.id, Text(MenuTextOf(row)));
     }
     for (const FunctionRow& row : FunctionRows())
         if (row.place == MenuPlace::Media) AddItem(items, mediaIndex, row.id, Text(MenuTextOf(row)));
@@ -167,6 +163,30 @@ std::vector<MenuExItem> BuildFunctionMenu(const ProfileFile* current) {
         }
     }
     return items;
+}
+
+int ListedExtendedKeys() {
+    int n = 0;
+    for (const FunctionRow& row : FunctionRows()) {
+        if (row.offer != Offer::Extended) continue;
+        if (Text(MenuTextOf(row)).empty()) break;
+        ++n;
+    }
+    return n;
+}
+
+std::vector<std::string> CheckExtendedKeys() {
+    std::vector<std::string> warnings;
+    const CatalogueConfig& c = Catalogue();
+    if ((c.showEx & 0xFFFFFF) == 0) return warnings;
+    const int listed = ListedExtendedKeys();
+    for (const FunctionRow& row : FunctionRows()) {
+        const uint32_t n = FunCode(row.id);
+        if (row.offer != Offer::Extended || int(n) >= listed || n >= c.exKey.size() || c.exKey[n] != 0) continue;
+        warnings.push_back("ExKey" + std::to_string(n + 1) + "=0, but the menu offers " + MenuTextOf(row) + " (\"" +
+                           Text(MenuTextOf(row)) + "\"); choosing it only answers \"Wrong Ex Key Index\"");
+    }
+    return warnings;
 }
 
 int CountFunctionMenu(const ProfileFile* current) {

@@ -56,6 +56,15 @@ std::vector<MenuExItem> BuildFunctionMenu(const ProfileFile* current);
 // The counting form: the number of top-level items.
 int CountFunctionMenu(const ProfileFile* current);
 
+// How many extended keys (0..4) the menu lists in a mode whose ShowEx byte
+// is set: keys 0, 1, ... up to the first whose text is empty.
+int ListedExtendedKeys();
+
+// One line for each extended key the menu offers in some mode while its
+// ExKey value is 0 (choosing it only answers "Wrong Ex Key Index"):
+// "ExKey3=0, but the menu offers tc_ex3 (\"Angle snapping\")".
+std::vector<std::string> CheckExtendedKeys();
+
 // The dialogs a menu choice may open; the assignment page provides them and
 // tests script them. Each returns false when cancelled.
 class AssignmentDialogs {

@@ -1,6 +1,8 @@
 #include "buttons/KeyNames.h"
 
 #include "app/TextTable.h"
+#include "buttons/KeyPlaces.h"
+#include "platform/KeyboardLayout.h"
 
 #include <vector>
 
@@ -57,26 +59,6 @@ const char* FixedName(unsigned code) {
     }
 }
 
-// The unshifted character of the punctuation keys on a US layout; this table
-// stands in for asking the keyboard layout.
-char LayoutCharacter(unsigned code) {
-    switch (code) {
-    case 0xBA: return ';';
-    case 0xBB: return '=';
-    case 0xBC: return ',';
-    case 0xBD: return '-';
-    case 0xBE: return '.';
-    case 0xBF: return '/';
-    case 0xC0: return '`';
-    case 0xDB: return '[';
-    case 0xDC: return '\\';
-    case 0xDD: return ']';
-    case 0xDE: return '\'';
-    case 0xE2: return '\\';
-    default: return 0;
-    }
-}
-
 std::string Join(const std::vector<std::string>& parts) {
     std::string out;
     for (const auto& p : parts) {
@@ -104,8 +86,12 @@ std::string KeyName(unsigned code) {
     case 0xFF: return std::string();
     default: break;
     }
-    const char c = LayoutCharacter(code);
-    return c ? std::string(1, c) : std::string();
+    // The session's layout names the key at the code's place; without one
+    // the US layout does.
+    if (const KeyboardLayout* layout = CurrentKeyboardLayout())
+        if (std::optional<std::string> c = layout->Character(code)) return *c;
+    const KeyPlace* place = KeyPlaceOfVk(code);
+    return place ? std::string(1, place->us) : std::string();
 }
 
 std::string ComboText(uint8_t m, uint8_t k1, uint8_t k2) {

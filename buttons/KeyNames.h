@@ -30,8 +30,10 @@ constexpr uint8_t VK_RCONTROL = 0xA3;
 constexpr uint8_t VK_LMENU = 0xA4;
 constexpr uint8_t VK_RMENU = 0xA5;
 
-// Name of a key code 0..255. Codes without a fixed name get the unshifted
-// character of the key on a US layout, upper-cased; empty when none.
+// Name of a key code 0..255. Codes without a fixed name get the character
+// the key at the code's place gives on the session's keyboard layout
+// without modifiers, upper-cased (a US layout when none is known); empty
+// when none.
 std::string KeyName(unsigned code);
 
 // "Ctrl + Alt + Shift + Win + key1 + key2", left and right modifiers of one

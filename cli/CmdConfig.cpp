@@ -4,6 +4,7 @@
 // 1 it fails as start-up would ("Data Init failed"), 2 usage error.
 #include "app/Startup.h"
 #include "app/TextTable.h"
+#include "buttons/FunctionCatalogue.h"
 #include "cli/Command.h"
 #include "cli/Options.h"
 #include "cli/Json.h"
@@ -361,6 +362,8 @@ int RunConfig(const std::vector<std::string>& args) {
         for (int n = 1; n <= kSensorSlots; ++n)
             if (SensorSlot(n).dwSensorID != 0)
                 for (const std::string& w : CheckSensorValues(n, SensorSlot(n))) warnings.push_back(w);
+    if (ok)
+        for (const std::string& w : CheckExtendedKeys()) warnings.push_back(w);
     if (json) {
         p.J().Key("warnings");
         p.J().Open('[', true);

@@ -5,6 +5,12 @@ namespace vorla {
 void RecordingSystemMouse::Set(SystemMouseParam param, const SystemMouseValue& value) { m_values[param] = value; }
 void RecordingSystemMouse::FailReads(SystemMouseParam param) { m_failRead[param] = true; }
 void RecordingSystemMouse::FailWrites(SystemMouseParam param) { m_failWrite[param] = true; }
+void RecordingSystemMouse::Refuse(SystemMouseParam param, bool pageScrollOnly) { m_refused[param] = !pageScrollOnly; }
+
+bool RecordingSystemMouse::Takes(SystemMouseParam param, const SystemMouseValue& value) const {
+    const auto it = m_refused.find(param);
+    return it == m_refused.end() || (!it->second && value[0] != -1);
+}
 
 bool RecordingSystemMouse::Has(SystemMouseParam param) const { return m_values.count(param) != 0; }
 

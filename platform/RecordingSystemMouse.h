@@ -23,6 +23,9 @@ public:
     // Reads (or writes) of `param` fail from now on.
     void FailReads(SystemMouseParam param);
     void FailWrites(SystemMouseParam param);
+    // The desktop has no setting for `param` (with `pageScrollOnly`: only
+    // for the wheel's -1, one page per notch).
+    void Refuse(SystemMouseParam param, bool pageScrollOnly = false);
 
     bool Has(SystemMouseParam param) const;
     SystemMouseValue Get(SystemMouseParam param) const;
@@ -32,10 +35,12 @@ public:
 
     bool Read(SystemMouseParam param, SystemMouseValue& value) override;
     bool Write(SystemMouseParam param, const SystemMouseValue& value) override;
+    bool Takes(SystemMouseParam param, const SystemMouseValue& value) const override;
 
 private:
     std::map<SystemMouseParam, SystemMouseValue> m_values;
     std::map<SystemMouseParam, bool> m_failRead, m_failWrite;
+    std::map<SystemMouseParam, bool> m_refused; // true: every value; false: only -1
     std::vector<Call> m_calls;
 };
 

@@ -2,8 +2,8 @@
 //
 // A backend reads and writes one setting at a time. Write() stores the value
 // for the user's session and lets running programs know (the settings
-// broadcast). A backend that cannot represent a setting returns false from
-// both calls and logs once what it could not take.
+// broadcast). A backend that cannot represent a setting says so through
+// Takes() and returns false from both calls.
 #pragma once
 
 #include <array>
@@ -26,9 +26,16 @@ public:
     virtual ~SystemMouseBackend() = default;
     virtual bool Read(SystemMouseParam param, SystemMouseValue& value) = 0;
     virtual bool Write(SystemMouseParam param, const SystemMouseValue& value) = 0;
+    // Whether the desktop has a setting for `value` of `param` (the wheel's
+    // -1, one page per notch, is asked apart from its line counts). What it
+    // cannot take is not written, and the button page shows it disabled.
+    virtual bool Takes(SystemMouseParam /*param*/, const SystemMouseValue& /*value*/) const { return true; }
+    // For the log: which desktop's settings these are.
+    virtual const char* Name() const { return "system"; }
 };
 
-// The platform's backend (on Linux: the desktop's settings where available).
+// The platform's backend (on Linux: the backend of the session's desktop,
+// platform/linux/DesktopMouse.h).
 std::unique_ptr<SystemMouseBackend> CreatePlatformSystemMouse();
 
 // The backend ApplySystemMouseSettings uses; tests install a recording one.

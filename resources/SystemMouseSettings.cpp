@@ -9,6 +9,7 @@ namespace {
 
 bool CompareThenSet(SystemMouseParam param, const SystemMouseValue& wanted, bool compareAll) {
     SystemMouseBackend& backend = SystemMouse();
+    if (!backend.Takes(param, wanted)) return false; // the desktop has no such setting
     SystemMouseValue current{};
     bool same = backend.Read(param, current);
     if (same) same = compareAll ? current == wanted : current[0] == wanted[0];

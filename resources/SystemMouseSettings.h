@@ -13,8 +13,8 @@ namespace vorla {
 // acceleration, pointer speed, mouse trails: read the desktop's value and
 // write the profile's value when the read fails or the value differs. The
 // acceleration triple is 6, 10, 1 for enhanced precision and 0, 0, 0
-// without. A failed write is not reported. Returns the number of settings
-// written.
+// without. A setting the desktop cannot take is skipped; a failed write is
+// not reported. Returns the number of settings written.
 int ApplySystemMouseSettings(const int32_t (&values)[5]);
 
 } // namespace vorla

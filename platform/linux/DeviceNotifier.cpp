@@ -1,13 +1,14 @@
-// Device notices on Linux: a udev monitor of the hidraw subsystem, and the
-// virtual mouse's plug and unplug notices on its socket.
+// Device notices on Linux: a udev monitor of the hidraw subsystem (one
+// notice per USB device, HidrawGroups), and the virtual mouse's plug and
+// unplug notices on its socket.
 #include "platform/DeviceNotifier.h"
 
 #include "app/Log.h"
+#include "platform/linux/HidrawGroups.h"
 #include "vmouse/Watch.h"
 
-#include <cstdio>
 #include <libudev.h>
-#include <map>
+#include <optional>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <thread>
@@ -16,19 +17,6 @@
 namespace vorla {
 
 namespace {
-
-// "USB#VID_%04X&PID_%04X#<node>" from the HID parent's HID_ID; empty when
-// the node is not a HID device with ids.
-std::string NameOf(udev_device* dev) {
-    const char* node = udev_device_get_devnode(dev);
-    udev_device* hid = udev_device_get_parent_with_subsystem_devtype(dev, "hid", nullptr);
-    const char* id = hid ? udev_device_get_property_value(hid, "HID_ID") : nullptr;
-    unsigned bus = 0, vid = 0, pid = 0;
-    if (!node || !id || std::sscanf(id, "%x:%x:%x", &bus, &vid, &pid) != 3) return {};
-    char buf[64];
-    std::snprintf(buf, sizeof(buf), "USB#VID_%04X&PID_%04X#", vid & 0xFFFF, pid & 0xFFFF);
-    return buf + std::string(node);
-}
 
 class LinuxDeviceNotifier : public DeviceNotifier {
 public:
@@ -44,7 +32,7 @@ public:
             m_monitor = udev_monitor_new_from_netlink(m_udev, "udev");
             if (m_monitor && udev_monitor_filter_add_match_subsystem_devtype(m_monitor, "hidraw", nullptr) == 0 &&
                 udev_monitor_enable_receiving(m_monitor) == 0) {
-                Remember();
+                m_groups.Scan();
             } else {
                 LogPrint("DeviceNotifier: udev monitor unavailable");
                 if (m_monitor) udev_monitor_unref(m_monitor);
@@ -69,47 +57,23 @@ public:
         m_udev = nullptr;
         if (m_stop >= 0) ::close(m_stop);
         m_stop = -1;
-        m_names.clear();
+        m_groups.Clear();
     }
 
 private:
-    // Names of the nodes present now, so that a removal (whose parent is
-    // already gone) can be named.
-    void Remember() {
-        udev_enumerate* e = udev_enumerate_new(m_udev);
-        if (!e) return;
-        udev_enumerate_add_match_subsystem(e, "hidraw");
-        udev_enumerate_scan_devices(e);
-        udev_list_entry* entry;
-        udev_list_entry_foreach(entry, udev_enumerate_get_list_entry(e)) {
-            udev_device* dev = udev_device_new_from_syspath(m_udev, udev_list_entry_get_name(entry));
-            if (!dev) continue;
-            const std::string name = NameOf(dev);
-            if (const char* node = udev_device_get_devnode(dev); node && !name.empty()) m_names[node] = name;
-            udev_device_unref(dev);
-        }
-        udev_enumerate_unref(e);
-    }
-
+    // One notice per USB device, however many hidraw nodes it has.
     void OnUdev() {
         udev_device* dev = udev_monitor_receive_device(m_monitor);
         if (!dev) return;
         const char* action = udev_device_get_action(dev);
         const char* node = udev_device_get_devnode(dev);
-        if (action && node) {
+        const char* sysname = udev_device_get_sysname(dev);
+        if (action && node && sysname) {
             const std::string a = action;
-            if (a == "add") {
-                const std::string name = NameOf(dev);
-                if (!name.empty()) {
-                    m_names[node] = name;
-                    m_callback(DeviceChange{true, name});
-                }
-            } else if (a == "remove") {
-                auto it = m_names.find(node);
-                const std::string name = it != m_names.end() ? it->second : NameOf(dev);
-                if (it != m_names.end()) m_names.erase(it);
-                if (!name.empty()) m_callback(DeviceChange{false, name});
-            }
+            std::optional<DeviceChange> notice;
+            if (a == "add") notice = m_groups.Added(sysname, node);
+            else if (a == "remove") notice = m_groups.Removed(sysname);
+            if (notice) m_callback(*notice);
         }
         udev_device_unref(dev);
     }
@@ -142,7 +106,7 @@ private:
     udev_monitor* m_monitor = nullptr;
     int m_stop = -1;
     std::unique_ptr<vmouse::WatchConnection> m_watch;
-    std::map<std::string, std::string> m_names; // node -> name
+    HidrawGroups m_groups{"/sys"};
     std::thread m_thread;
 };
 

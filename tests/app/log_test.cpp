@@ -1,4 +1,5 @@
 #include "app/Log.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +11,13 @@
 #include <vector>
 
 using namespace vorla;
+using testsupport::FileText;
 namespace fs = std::filesystem;
 
 namespace {
 
 std::vector<std::string> g_debugLines;
 void Capture(const std::string& text) { g_debugLines.push_back(text); }
-
-std::string ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class LogTest : public ::testing::Test {
 protected:
@@ -59,7 +54,7 @@ TEST_F(LogTest, LevelsChooseTheWriter) {
 
     LogStart(2);
     LogPrint("file %s", "entry");
-    const std::string text = ReadFile(dir / "Log.txt");
+    const std::string text = FileText(dir / "Log.txt");
     // "\nMM:SS.mmm   file entry"
     ASSERT_EQ(text.size(), 1 + 12 + 10u);
     EXPECT_EQ(text[0], '\n');
@@ -101,7 +96,7 @@ TEST_F(LogTest, DebuggerOutputIsCutAt511ButFileKeepsAll) {
 
     LogStart(2);
     LogPrint("%s", longText.c_str());
-    EXPECT_NE(ReadFile(dir / "Log.txt").find(longText), std::string::npos);
+    EXPECT_NE(FileText(dir / "Log.txt").find(longText), std::string::npos);
 }
 
 TEST_F(LogTest, HexDump) {
@@ -158,7 +153,7 @@ TEST_F(LogTest, EntriesFromSeveralThreadsStayWhole) {
         });
     for (auto& th : threads) th.join();
 
-    std::istringstream in(ReadFile(dir / "Log.txt"));
+    std::istringstream in(FileText(dir / "Log.txt"));
     std::string line;
     int entries = 0;
     std::getline(in, line); // the file starts with a line break

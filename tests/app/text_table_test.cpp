@@ -62,7 +62,10 @@ TEST_F(TextTableTest, IndexedKeysAndExactTexts) {
 
 TEST_F(TextTableTest, TheBundledLanguageFileHasEveryText) {
     ASSERT_TRUE(LoadTexts(std::string(VORLA_SOURCE_DIR) + "/product/text.xml"));
-    for (const std::string& key : TextKeys()) EXPECT_FALSE(Text(key).empty()) << key;
+    // Every text but two: the bundled product names only the extended keys it
+    // has values for (`vorlactl config` warns when the two disagree).
+    for (const std::string& key : TextKeys())
+        EXPECT_EQ(Text(key).empty(), key == "tc_ex3" || key == "tc_ex4") << key;
     for (const std::string& key : OwnTextKeys()) EXPECT_FALSE(Text(key).empty()) << key;
     EXPECT_LE(Text("tc_title").size(), 29u);
 }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using namespace vorla;
 
 namespace {
@@ -120,6 +122,35 @@ TEST_F(CatalogueTest, AssignmentTexts) {
         {Key(0x080000FF), ""},
     };
     for (auto& c : cases) EXPECT_EQ(AssignmentText(c.key), c.text) << std::hex << c.key.dwFunID;
+}
+
+// An extended key the menu offers needs a value: the check names each one
+// that would only answer "Wrong Ex Key Index".
+TEST_F(CatalogueTest, ExtendedKeysOfferedWithoutValue) {
+    struct Case {
+        const char* name;
+        uint32_t showEx;
+        std::array<uint32_t, 4> exKey;
+        const char* emptyText; // a text left empty, or null
+        std::vector<std::string> named;
+    } cases[] = {
+        {"all valued", 0x10101, {0x10, 0x20, 0x30, 0x40}, nullptr, {}},
+        {"two without value", 0x10101, {0x10, 0, 0x30, 0}, nullptr, {"ExKey2=0", "ExKey4=0"}},
+        {"never offered (ShowEx 0)", 0, {0, 0, 0, 0}, nullptr, {}},
+        {"one mode is enough", 0x010000, {0x10, 0, 0, 0}, nullptr, {"ExKey2=0", "ExKey3=0", "ExKey4=0"}},
+        {"the list ends at an empty text", 0x10101, {0x10, 0x20, 0, 0}, "tc_ex3", {}},
+        {"keys after the gap are not offered", 0x10101, {0, 0x20, 0, 0}, "tc_ex2", {"ExKey1=0"}},
+    };
+    for (const Case& c : cases) {
+        for (const char* k : {"tc_ex1", "tc_ex2", "tc_ex3", "tc_ex4"}) SetText(k, k);
+        if (c.emptyText) SetText(c.emptyText, "");
+        Catalogue().showEx = c.showEx;
+        Catalogue().exKey = c.exKey;
+        const std::vector<std::string> lines = CheckExtendedKeys();
+        ASSERT_EQ(lines.size(), c.named.size()) << c.name;
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].rfind(c.named[i] + ", but the menu offers", 0), 0u) << c.name << ": " << lines[i];
+    }
 }
 
 TEST_F(CatalogueTest, MenuConditions) {

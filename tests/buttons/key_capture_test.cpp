@@ -1,6 +1,8 @@
 #include "buttons/KeyCapture.h"
 #include "buttons/KeyNames.h"
 
+#include "platform/KeyboardLayout.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -77,14 +79,23 @@ TEST_F(KeyCaptureTest, LastPairSurvivesFromOneDialogToTheNext) {
     EXPECT_EQ(second.Result(), 0u);
 }
 
+// A layout that knows no key: the US table names the punctuation keys.
+class NoLayout : public KeyboardLayout {
+public:
+    std::optional<std::string> Character(unsigned) const override { return std::nullopt; }
+};
+
 TEST(KeyNames, Names) {
+    NoLayout none;
+    SetKeyboardLayout(&none);
     struct Case {
         unsigned code;
         const char* name;
     } cases[] = {{0x2B, "Enter"}, {0x6C, "\\"}, {0x41, "A"},   {0x35, "5"},    {0x63, "Num 3"},
                  {0x7B, "F12"},   {0xBA, ";"},  {0xF5, ""},    {0xFF, ""},     {0xA3, "R_Ctrl"},
-                 {0x91, "Scroll Lock"}, {0x07, ""}};
+                 {0x91, "Scroll Lock"}, {0x07, ""}, {0xDE, "'"}, {0xE2, "\\"}};
     for (const auto& c : cases) EXPECT_EQ(KeyName(c.code), c.name) << std::hex << c.code;
+    SetKeyboardLayout(nullptr);
 }
 
 TEST(KeyNames, Combos) {

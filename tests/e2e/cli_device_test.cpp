@@ -3,6 +3,7 @@
 #include "tests/support/FakeHidraw.h"
 #include "tests/support/VmouseProcess.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,7 @@ using Result = testsupport::CommandResult;
 class CliDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("vorla-clidev-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
+        dir = testsupport::TestFolder("vorla-clidev-");
         fs::create_directories(dir / "data");
         fs::create_directories(dir / "sys");
         ::setenv("QUORVEL_SYSFS", (dir / "sys").c_str(), 1);

@@ -6,6 +6,7 @@
 #include "profile/ProfileDefaults.h"
 #include "profile/StateFiles.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -28,9 +29,7 @@ using Result = testsupport::CommandResult;
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("vorla-cli-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
+        dir = testsupport::TestFolder("vorla-cli-");
         fs::create_directories(dir / "data");
     }
     void TearDown() override { fs::remove_all(dir); }

@@ -17,6 +17,7 @@
 #include "profile/ProfileCodec.h"
 #include "profile/StateFiles.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/TestFolder.h"
 #include "tests/support/VmouseProcess.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +51,7 @@ public:
 class ProfileSetTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("vorla-set-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
+        dir = testsupport::TestFolder("vorla-set-");
         fs::create_directories(dir / "a");
         fs::create_directories(dir / "b");
         fs::create_directories(dir / "sys");

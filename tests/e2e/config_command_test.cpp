@@ -63,7 +63,8 @@ protected:
 TEST_F(ConfigCommand, TheBundledProductHasNoMessage) {
     const CmdResult r = Vorlactl("--json --app-dir " + std::string(VORLA_SOURCE_DIR) + "/product");
     EXPECT_EQ(r.status, 0);
-    ExpectInOrder(r.out, {"\"ok\": true", "\"messages\": []", "\"texts_empty\": []", "\"OPT\": {", "\"Debug\": 0",
+    ExpectInOrder(r.out, {"\"ok\": true", "\"messages\": []", "\"warnings\": []",
+                          "\"texts_empty\": [\"tc_ex3\", \"tc_ex4\"]", "\"OPT\": {", "\"Debug\": 0",
                           "\"ThreeClickGun\": 1", "\"FW15\": false", "\"derived\": {", "\"Title\": \"Vorla Gaming Mouse\"",
                           "\"sensors\": [", "\"slot\": 1", "\"current_sensor\": 12368", "\"catalogue\": {",
                           "\"default_buttons\": ["});
@@ -86,7 +87,10 @@ TEST_F(ConfigCommand, VariantsPrintTheirMessagesInOrder) {
           Box("Error", "     Data Init failed.     "), "\"PSD\": \"none\""}},
         {"warnings_variant.ini", 0,
          {"\"ok\": true", Box("Warning", "Wrong default dpi value: 1100"), Box("Warning", "DC != DM."),
-          Box("Error", "Key num to small"), Box("Error", "Mark value error"), "\"current_sensor\": 12368"}},
+          Box("Error", "Key num to small"), Box("Error", "Mark value error"),
+          // ExKey1.. are 0 and the bundled texts name them
+          "ExKey1=0, but the menu offers tc_ex1 (\\\"Turbo\\\")", "ExKey2=0, but the menu offers tc_ex2",
+          "\"current_sensor\": 12368"}},
         {"bad_sensor_variant.ini", 1,
          {"\"ok\": false", "KM 7", "\"messages\": [", Box("Error", "     Data Init failed.     ") + "\n  ]"}},
     };

@@ -4,6 +4,7 @@
 #include "profile/CjgFile.h"
 #include "profile/ProfileCodec.h"
 #include "platform/RecordingDialogs.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,7 @@ namespace {
 class CjgTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("vorla-cjg-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
+        dir = testsupport::TestFolder("vorla-cjg-");
         fs::create_directories(dir / "data");
         data = (dir / "data").string() + "/";
         MacroList().Clear();

@@ -109,12 +109,14 @@ protected:
         fs::create_directories(dir);
         setenv("GSETTINGS_BACKEND", "keyfile", 1);
         setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+        setenv("XDG_CURRENT_DESKTOP", "GNOME", 1);
         if (std::system("gsettings list-keys org.gnome.desktop.peripherals.mouse >/dev/null 2>&1") != 0)
             GTEST_SKIP() << "GNOME mouse settings schema not installed";
     }
     void TearDown() override {
         unsetenv("GSETTINGS_BACKEND");
         unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_CURRENT_DESKTOP");
         unsetenv("XDG_DATA_DIRS");
         fs::remove_all(dir);
     }
@@ -169,11 +171,12 @@ TEST_F(GnomeSystemMouseTest, ApplyGoesThroughTheDesktopBackend) {
     EXPECT_EQ(v[0], 16);
     // Applying the same profile again finds nothing to change.
     SetSystemMouse(backend.get());
-    EXPECT_EQ(ApplySystemMouseSettings(profile), 2); // only the two settings the desktop lacks
+    EXPECT_EQ(ApplySystemMouseSettings(profile), 0); // the two it lacks are not even tried
     SetSystemMouse(nullptr);
 }
 
 TEST_F(GnomeSystemMouseTest, WithoutTheSchemaEverythingFails) {
+    unsetenv("DISPLAY"); // no X server to fall back on either
     setenv("XDG_DATA_DIRS", dir.c_str(), 1); // no schemas there
     setenv("GSETTINGS_SCHEMA_DIR", dir.c_str(), 1);
     auto backend = CreatePlatformSystemMouse();

@@ -45,6 +45,31 @@ public:
             .write(reinterpret_cast<const char*>(descriptor.data()), std::streamsize(descriptor.size()));
     }
 
+    // The sysfs entry of `node` as a USB device's interface has it: the HID
+    // device lies in devices/usb1/<usbDevice>/<usbDevice>:1.<interface>/,
+    // below the USB device's folder (the one with `busnum`), and
+    // class/hidraw/<node>/device links to it.
+    void AddOnUsb(const std::string& node, const std::string& hidId, const std::string& usbDevice, int interface) {
+        std::string dir = m_root + "/devices";
+        ::mkdir(dir.c_str(), 0755);
+        for (const std::string& part : {std::string("usb1"), usbDevice,
+                                        usbDevice + ":1." + std::to_string(interface), hidId + "." + node}) {
+            dir += "/" + part;
+            ::mkdir(dir.c_str(), 0755);
+        }
+        std::ofstream(m_root + "/devices/usb1/busnum") << "1\n";
+        std::ofstream(m_root + "/devices/usb1/" + usbDevice + "/busnum") << "1\n";
+        std::ofstream(dir + "/uevent") << "DRIVER=hid-generic\nHID_ID=" << hidId << "\nHID_NAME=Test Mouse\n";
+        const std::string cls = m_root + "/class/hidraw/" + node;
+        ::mkdir(cls.c_str(), 0755);
+        (void)!::symlink(dir.c_str(), (cls + "/device").c_str());
+    }
+
+    // The node's sysfs entry goes, as it does when the device is unplugged.
+    void Remove(const std::string& node) { std::system(("rm -rf '" + m_root + "/class/hidraw/" + node + "'").c_str()); }
+
+    const std::string& Root() const { return m_root; }
+
     // The device node itself: a plain file every user may open, or with
     // `refused` one that no ordinary user may open (mode 000).
     void AddNode(const std::string& node, bool refused) {

@@ -44,6 +44,12 @@ inline void SendMouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton 
     QCoreApplication::sendEvent(w, &e);
 }
 
+// The same for a child widget with `onParent` in its parent's coordinates
+// (a slider's thumb, by the pixel on its bar).
+inline void SendMouseOnParent(QWidget* child, QEvent::Type type, QPoint onParent) {
+    SendMouse(child, type, onParent - child->pos());
+}
+
 // Replaces a line edit's text as a user would type it.
 inline void Retype(QLineEdit* field, const QString& text) {
     field->setFocus();

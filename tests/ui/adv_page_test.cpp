@@ -101,6 +101,28 @@ private slots:
         QVERIFY(before != "99999");
     }
 
+    // A thumb dragged with the mouse: its row's displays follow it, the
+    // profile takes the value on release.
+    void displaysFollowADraggedThumb() {
+        CAdvDlg* page = OpenPage();
+        QVERIFY(page);
+        ProfileFile* p = page->Profile();
+        CPngHSliderEx* thumb = page->Slider(1)->Thumb(1);
+        const SliderScale& scale = thumb->Scale();
+        const size_t target = thumb->Step() == 2 ? 3 : 2;
+        const int value = scale.values[target], before = p->Dpi[1].X;
+        QVERIFY(value != before);
+        const int from = thumb->CentrePixel(), to = scale.positions[target];
+        testsupport::SendMouseOnParent(thumb, QEvent::MouseButtonPress, QPoint(from, 10));
+        testsupport::SendMouseOnParent(thumb, QEvent::MouseMove, QPoint(to, 10));
+        QCOMPARE(page->XDisplay(1)->Text(), QString::number(value));
+        QCOMPARE(page->YDisplay(1)->Text(), QString::number(value));
+        QCOMPARE(p->Dpi[1].X, before);
+        testsupport::SendMouseOnParent(thumb, QEvent::MouseButtonRelease, QPoint(to, 10));
+        QCOMPARE(p->Dpi[1].X, value);
+        QCOMPARE(page->XDisplay(1)->Text(), QString::number(value));
+    }
+
     void enableBoxes() {
         CAdvDlg* page = OpenPage();
         QVERIFY(page);

@@ -13,6 +13,7 @@
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/PngSlider.h"
+#include "ui/controls/SliderMath.h"
 #include "macro/MacroFile.h"
 #include "macro/MacroList.h"
 #include "ui/controls/TreeCtrlEx.h"
@@ -323,6 +324,147 @@ private slots:
         page->PageFromProfile(p);
         QCOMPARE(page->Bar(CKeyDlg::kRateBar)->Value(), 0x125);
         QCOMPARE(page->Bar(CKeyDlg::kWheelBar)->Thumb()->Step(), 7);
+    }
+
+    // The layout keys place the bars' parts: the track BarY below the bar's
+    // top, the thumb at SliderY, a scale dot at ScaleY on each of the even
+    // scale positions (269-pixel bar, 28-pixel thumb).
+    void barsFollowTheLayoutKeys() {
+        CKeyDlg* page = OpenPage("TrayIcon=2\nBarY=6\nSliderY=2\nScaleY=10\n");
+        QVERIFY(page);
+        const QColor dot(120, 120, 120), track(60, 60, 60), fill(0, 157, 192), pageBg(26, 28, 32);
+        struct Case {
+            int barId, steps;
+        } cases[] = {{CKeyDlg::kSpeedBar, 11}, {CKeyDlg::kWheelBar, 10}, {CKeyDlg::kDoubleClickBar, 10}};
+        for (const Case& c : cases) {
+            CPngSliderBar* bar = page->Bar(c.barId);
+            QVERIFY(bar);
+            const std::vector<int> positions = EvenScalePositions(269, 28, c.steps);
+            QCOMPARE(bar->Thumb()->Scale().positions, positions);
+            QCOMPARE(bar->Thumb()->y(), 2);
+            QCOMPARE(bar->height(), 20); // thumb 18 + 2, track 12 + 6, dot 6 + 10
+            const QImage shot = bar->grab().toImage();
+            const QRect thumb = bar->Thumb()->geometry();
+            int seen = 0;
+            for (int x : positions) {
+                if (x >= thumb.left() - 4 && x <= thumb.right() + 4) continue; // under the thumb
+                ++seen;
+                QCOMPARE(QColor(shot.pixel(x, 12)), dot);              // the dot's middle row
+                QCOMPARE(QColor(shot.pixel(x, 9)), QColor(shot.pixel(x + 8, 9))); // above it: the track
+                const QColor under(shot.pixel(x + 8, 12));
+                QVERIFY2(under == track || under == fill, qPrintable(under.name()));
+                QCOMPARE(QColor(shot.pixel(x, 5)), pageBg);            // above the track: the page
+            }
+            QVERIFY(seen >= c.steps - 2);
+        }
+        // The report-rate bar takes the sensor's rates with their own scale.
+        CPngSliderBar* rate = page->Bar(CKeyDlg::kRateBar);
+        const int rates = rate->Thumb()->Maximum();
+        QVERIFY(rates >= 2);
+        QCOMPARE(rate->Thumb()->Scale().positions, EvenScalePositions(269, 28, rates));
+    }
+
+    // While a thumb is dragged the value under a bar follows it; the profile
+    // changes only on release. The double-click bar has no value text.
+    void draggedThumbsShowTheirValues() {
+        CKeyDlg* page = OpenPage();
+        QVERIFY(page);
+        ProfileFile* p = page->Profile();
+        struct Case {
+            int barId, step;
+            QString shown;
+            std::function<int()> stored;
+            int storedAfter;
+        } cases[] = {
+            {CKeyDlg::kSpeedBar, 7, "12", [p] { return p->SystemMouse[kPointerSpeed]; }, 12},
+            {CKeyDlg::kWheelBar, 5, "5", [p] { return p->SystemMouse[kWheelLines]; }, 5},
+            {CKeyDlg::kRateBar, 1, "125 Hz", [p] { return int(p->ReportRate[p->nMode]); }, 0x125},
+        };
+        for (const Case& c : cases) {
+            CPngSliderBar* bar = page->Bar(c.barId);
+            QVERIFY(bar && bar->isVisibleTo(page));
+            const int before = c.stored();
+            CPngSlider* thumb = bar->Thumb();
+            const int from = thumb->CentrePixel(), to = thumb->Scale().positions[size_t(c.step - 1)];
+            QVERIFY(from != to);
+            testsupport::SendMouseOnParent(thumb, QEvent::MouseButtonPress, QPoint(from, 9));
+            testsupport::SendMouseOnParent(thumb, QEvent::MouseMove, QPoint(to, 9));
+            QCOMPARE(page->ValueText(c.barId), c.shown);
+            QCOMPARE(c.stored(), before);
+            testsupport::SendMouseOnParent(thumb, QEvent::MouseButtonRelease, QPoint(to, 9));
+            QCOMPARE(c.stored(), c.storedAfter);
+            QCOMPARE(page->ValueText(c.barId), c.shown);
+        }
+        CPngSliderBar* dc = page->Bar(CKeyDlg::kDoubleClickBar);
+        const int before = p->SystemMouse[kDoubleClickTime];
+        testsupport::SendMouseOnParent(dc->Thumb(), QEvent::MouseButtonPress, QPoint(dc->Thumb()->CentrePixel(), 9));
+        testsupport::SendMouseOnParent(dc->Thumb(), QEvent::MouseMove, QPoint(200, 9));
+        QCOMPARE(page->ValueText(CKeyDlg::kDoubleClickBar), QString());
+        testsupport::SendMouseOnParent(dc->Thumb(), QEvent::MouseButtonRelease, QPoint(200, 9));
+        QCOMPARE(p->SystemMouse[kDoubleClickTime], before);
+    }
+
+    // What the desktop cannot take is shown disabled, with the one tooltip
+    // that says so; the rest stays as it was.
+    void settingsTheDesktopCannotTakeAreDisabled() {
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        w->desktop.Refuse(SystemMouseParam::PointerSpeed);
+        w->desktop.Refuse(SystemMouseParam::WheelScrollLines, true);
+        dlg = w->Open();
+        CKeyDlg* page = dlg ? dlg->KeyPage() : nullptr;
+        QVERIFY(page);
+        const QString why = QString::fromStdString(Text(CKeyDlg::kDesktopSettingText));
+        QVERIFY(!why.isEmpty());
+        struct Case {
+            QWidget* control;
+            bool enabled;
+        } cases[] = {
+            {page->Bar(CKeyDlg::kSpeedBar), false}, {page->CheckBox(0), true},
+            {page->Bar(CKeyDlg::kWheelBar), true},  {page->CheckBox(1), false},
+            {page->Bar(CKeyDlg::kDoubleClickBar), true},
+        };
+        for (const Case& c : cases) {
+            QVERIFY(c.control);
+            QCOMPARE(c.control->isEnabled(), c.enabled);
+            QCOMPARE(c.control->toolTip(), c.enabled ? QString() : why);
+        }
+        // A disabled bar is drawn faded over the page.
+        CPngSliderBar* speed = page->Bar(CKeyDlg::kSpeedBar);
+        CPngSliderBar* wheel = page->Bar(CKeyDlg::kWheelBar);
+        const QImage faded = speed->grab().toImage(), plain = wheel->grab().toImage();
+        const int x = speed->width() - 3; // the track's plain end on both
+        QVERIFY(QColor(faded.pixel(x, 9)) != QColor(plain.pixel(x, 9)));
+        // Its texts fade with it: the brightest pixel of a disabled control's
+        // title, value or box text is far below an enabled one's.
+        const QImage shot = page->grab().toImage();
+        const auto brightest = [&shot](const QRect& r) {
+            int most = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    most = std::max(most, qGray(shot.pixel(x, y)));
+            return most;
+        };
+        const auto title = [](const QWidget* bar) { return QRect(bar->x(), bar->y() - 28, 220, 20); };
+        const auto value = [](const QWidget* bar) {
+            return QRect(bar->geometry().right() - 40, bar->y() + bar->height() + 5, 35, 20);
+        };
+        const auto beside = [](const QWidget* box) {
+            return QRect(box->geometry().right() + 6, box->y(), 215, box->height());
+        };
+        struct Pair {
+            const char* what;
+            QRect disabled, enabled;
+        } pairs[] = {
+            {"title", title(speed), title(wheel)},
+            {"value", value(speed), value(wheel)},
+            {"box text", beside(page->CheckBox(1)), beside(page->CheckBox(0))},
+        };
+        for (const Pair& c : pairs)
+            QVERIFY2(brightest(c.disabled) + 50 < brightest(c.enabled),
+                     qPrintable(QString("%1: %2 disabled, %3 enabled")
+                                    .arg(c.what)
+                                    .arg(brightest(c.disabled))
+                                    .arg(brightest(c.enabled))));
     }
 
     void hoverLightsTheMarkOfTheButtonUnderThePointer() {

@@ -35,6 +35,9 @@ private slots:
         QTest::newRow("AZERTY a key") << 24u << uint('a') << int(Qt::Key_A) << false << 0x41 << false << false;
         QTest::newRow("cyrillic falls back to place") << 38u << 0x6C6u << 0 << false << 0x41 << false << false;
         QTest::newRow("semicolon") << 47u << uint(';') << int(Qt::Key_Semicolon) << false << 0xBA << false << false;
+        // Punctuation by its place: the German layout's '-' sits where US has '/'.
+        QTest::newRow("german minus key") << 61u << uint('-') << int(Qt::Key_Minus) << false << 0xBF << false << false;
+        QTest::newRow("german o umlaut") << 47u << 0xF6u << int(Qt::Key_Odiaeresis) << false << 0xBA << false << false;
         QTest::newRow("F12") << 96u << 0xFFC9u << int(Qt::Key_F12) << false << 0x7B << false << false;
         QTest::newRow("keypad 7") << 79u << 0xFFB7u << int(Qt::Key_7) << true << 0x67 << false << false;
         QTest::newRow("keypad enter") << 104u << 0xFF8Du << int(Qt::Key_Enter) << true << 0x0D << true << false;

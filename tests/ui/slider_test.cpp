@@ -14,7 +14,7 @@ namespace {
 // Mouse events on a thumb given in its bar's coordinates (the thumb moves
 // while it is dragged, as the real cursor's local position does).
 void OnThumb(SliderThumbBase* thumb, QEvent::Type type, QPoint onBar) {
-    SendMouse(thumb, type, onBar - thumb->pos());
+    testsupport::SendMouseOnParent(thumb, type, onBar);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 // from its key colour, and the tray icon with its balloon, double-click and
 // menu.
 #include "../ui/MainWindowFixture.h"
+#include "tests/support/Colours.h"
 
 #include "ui/controls/PngBtn.h"
 #include "ui/main/NotifyDlg.h"
@@ -16,6 +17,8 @@
 #include <QTimer>
 
 using namespace vorla;
+using testsupport::Blend;
+using testsupport::Near;
 using testmain::MainWorld;
 
 namespace {
@@ -34,17 +37,6 @@ private:
 QColor ScreenPixel(QPoint at) {
     const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), 1, 1).toImage();
     return QColor(shot.pixel(0, 0));
-}
-
-bool Near(QColor a, QColor b, int tolerance) {
-    return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
-           std::abs(a.blue() - b.blue()) <= tolerance;
-}
-
-// `over` at `alpha` of 255 over `under`.
-QColor Blend(QColor over, QColor under, int alpha) {
-    auto mix = [alpha](int a, int b) { return (a * alpha + b * (255 - alpha)) / 255; };
-    return QColor(mix(over.red(), under.red()), mix(over.green(), under.green()), mix(over.blue(), under.blue()));
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/PngHSliderEx.h"
 #include "ui/controls/PngSlider.h"
+#include "ui/controls/StepBar.h"
 #include "ui/controls/TreeCtrlEx.h"
 #include "ui/controls/TreeCtrlImageEx.h"
 #include "ui/dialogs/MsgDlg.h"
@@ -245,11 +246,8 @@ QImage ToggleCell(const char* base, ButtonState s, const QString& label, const Q
 QImage StepSliderCell(int steps, int step, bool live, const QImage& page) {
     Board board(QSize(269 + 32, 18 + 40), BackgroundPiece(page, QRect(300, 200, 301, 58)));
     const QImage bg = board.Background();
-    CPngSliderBar* bar = NewSmallPngSliderBar(&board, QPoint(16, 10), steps, 129, &bg);
+    CPngSliderBar* bar = NewStepBar(&board, QPoint(16, 10), steps, 129, &bg);
     if (!bar) return QImage();
-    const std::vector<int> pos = EvenScalePositions(269, 28, steps);
-    bar->Thumb()->SetScalePositions(pos.data(), int(pos.size()));
-    bar->SetTicks(Skin("bar_dot.png"), 8);
     bar->SetPosition(step, false);
     (void)live;
     board.paintExtra = [bar](QPainter& p) {
@@ -505,10 +503,8 @@ QImage MainWindowCell() {
     const int barSteps[4] = {11, 10, 10, 4}, barStep[4] = {6, 3, 5, 4};
     std::vector<CPngSliderBar*> bars;
     for (int i = 0; i < 4; ++i) {
-        CPngSliderBar* bar = NewSmallPngSliderBar(page, keyBars[i], barSteps[i], 128 + i, &pageBg);
+        CPngSliderBar* bar = NewStepBar(page, keyBars[i], barSteps[i], 128 + i, &pageBg);
         if (!bar) continue;
-        const std::vector<int> pos = EvenScalePositions(269, 28, barSteps[i]);
-        bar->Thumb()->SetScalePositions(pos.data(), int(pos.size()));
         bar->SetPosition(barStep[i], false);
         bars.push_back(bar);
     }

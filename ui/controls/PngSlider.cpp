@@ -4,12 +4,15 @@
 #include "resources/SkinFolder.h"
 #include "ui/skin/SkinImage.h"
 
+#include <algorithm>
+
 namespace vorla {
 
 CPngSlider::CPngSlider(CPngSliderBar* bar, const QImage& picture, int number, int ownerId, bool vertical)
     : SliderThumbBase(bar, picture, number, ownerId), m_sliderBar(bar), m_vertical(vertical) {}
 
 void CPngSlider::ReportSet(int value) {
+    m_lastMove = -1; // the next drag tells its first value again
     m_sliderBar->update();
     emit m_sliderBar->valueSet(value);
 }
@@ -38,7 +41,7 @@ void CPngSliderBar::TrackClicked(const QPoint& at) {
 
 CPngSliderBar* NewSmallPngSliderBar(QWidget* parent, const QPoint& topLeft, int steps, int id,
                                     const SkinBackground& pageBackground, int barY, int thumbY, const std::string& thumbName,
-                                    int width) {
+                                    int width, int minHeight) {
     const std::string trackPath = SkinPath("bar2.png");
     const QImage track = LoadSkinImage(trackPath);
     if (track.width() == 0) {
@@ -51,7 +54,7 @@ CPngSliderBar* NewSmallPngSliderBar(QWidget* parent, const QPoint& topLeft, int 
         Dialogs().SystemBox("Create slider failed", kWarrningCaption);
         return nullptr;
     }
-    const int height = std::max(thumb.height() + thumbY, track.height() + barY);
+    const int height = std::max({thumb.height() + thumbY, track.height() + barY, minHeight});
     const QRect rect(topLeft, QSize(width, height));
     auto* bar = new CPngSliderBar(parent, rect, id, QImage(), track, fill, barY, thumb, thumbY);
     bar->Thumb()->SetRange(1, steps);

@@ -64,9 +64,10 @@ private:
 // The step slider of the pages: track "bar2.png" (required), fill
 // "bar2_ov.png" (optional), thumb `thumbName`; range 1..steps, at step 1.
 // A missing track shows "NewSmallPngSliderBar Error. file %s not exist"
-// ("Warrning"); a missing thumb "Create slider failed". Null then.
+// ("Warrning"); a missing thumb "Create slider failed". Null then. The bar
+// is as high as its track and thumb need, and at least `minHeight`.
 CPngSliderBar* NewSmallPngSliderBar(QWidget* parent, const QPoint& topLeft, int steps, int id,
                                     const SkinBackground& pageBackground, int barY = 3, int thumbY = 0,
-                                    const std::string& thumbName = "slider.png", int width = 269);
+                                    const std::string& thumbName = "slider.png", int width = 269, int minHeight = 0);
 
 } // namespace vorla

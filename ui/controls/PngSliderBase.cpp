@@ -69,6 +69,7 @@ void SliderThumbBase::PlaceAtStep() {
 
 void SliderThumbBase::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (!isEnabled()) p.setOpacity(kDisabledOpacity);
     p.drawImage(QPoint(0, 0), m_picture);
 }
 
@@ -132,6 +133,7 @@ void SliderBarBase::SetTicks(const QImage& tick, int offset) {
 
 void SliderBarBase::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (!isEnabled()) p.setOpacity(kDisabledOpacity);
     p.drawImage(QPoint(0, 0), m_composed);
     SliderThumbBase* thumb = FillThumb();
     if (!m_fill.isNull() && thumb) {

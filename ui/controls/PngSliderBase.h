@@ -11,6 +11,9 @@
 
 namespace vorla {
 
+// A disabled slider is drawn faded over its background, at this opacity.
+constexpr double kDisabledOpacity = 0.4;
+
 class SliderBarBase;
 
 class SliderThumbBase : public QWidget {

@@ -19,7 +19,7 @@ void SkinnedDialog::SetBackground(const QImage& picture, const std::optional<QCo
     if (picture.isNull()) return;
     m_background = picture;
     setFixedSize(picture.size());
-    if (key || picture.hasAlphaChannel()) setMask(ShapeRegion(picture, key, tolerance));
+    if (key || picture.hasAlphaChannel()) ShapeWindow(this, m_background, key, tolerance);
     CentreOnOwner();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/input/KeyTranslation.h"
 
+#include "buttons/KeyPlaces.h"
 #include "platform/Clock.h"
 
 #include <QKeyEvent>
@@ -121,25 +122,15 @@ VirtualKey VirtualKeyFromKeycode(uint32_t keycode) {
     if (code >= 44 && code <= 50) return Vk(uint8_t(kRow3[code - 44]));
     if (code >= 2 && code <= 10) return Vk(uint8_t('1' + (code - 2)));
     if (code >= 59 && code <= 68) return Vk(uint8_t(0x70 + (code - 59))); // F1..F10
+    if (const KeyPlace* place = KeyPlaceOfEvdev(code)) return Vk(place->vk); // punctuation, the ISO key
     switch (code) {
     case 1: return Vk(0x1B);
     case 11: return Vk('0');
-    case 12: return Vk(0xBD);
-    case 13: return Vk(0xBB);
     case 14: return Vk(0x08);
     case 15: return Vk(0x09);
-    case 26: return Vk(0xDB);
-    case 27: return Vk(0xDD);
     case 28: return Vk(0x0D);
     case 29: return Vk(0x11);             // left Ctrl
-    case 39: return Vk(0xBA);
-    case 40: return Vk(0xDE);
-    case 41: return Vk(0xC0);
     case 42: return Vk(0x10);             // left Shift
-    case 43: return Vk(0xDC);
-    case 51: return Vk(0xBC);
-    case 52: return Vk(0xBE);
-    case 53: return Vk(0xBF);
     case 54: return Vk(0x10, false, true); // right Shift
     case 55: return Vk(0x6A);
     case 56: return Vk(0x12);             // left Alt
@@ -160,7 +151,6 @@ VirtualKey VirtualKeyFromKeycode(uint32_t keycode) {
     case 81: return Vk(0x63);
     case 82: return Vk(0x60);
     case 83: return Vk(0x6E);
-    case 86: return Vk(0xE2);             // the extra key of ISO keyboards
     case 87: return Vk(0x7A);
     case 88: return Vk(0x7B);
     case 96: return Vk(0x0D, true);       // keypad Enter
@@ -254,13 +244,16 @@ VirtualKey TranslateKey(const QKeyEvent& e) {
 #else
     const uint32_t keycode = e.nativeScanCode();
     const uint32_t keysym = e.nativeVirtualKey();
-    // Left or right: the physical key decides for the modifiers.
+    // Left or right: the physical key decides for the modifiers. The
+    // punctuation keys too: key names ask the layout for the key at the
+    // code's place, so a key is named as it is labelled.
     if (keycode) {
         const VirtualKey byPlace = VirtualKeyFromKeycode(keycode);
         switch (byPlace.vk) {
         case 0x10: case 0x11: case 0x12: case 0x5B: case 0x5C: return byPlace;
         default: break;
         }
+        if (keycode >= 8 && KeyPlaceOfEvdev(keycode - 8)) return byPlace;
     }
     if (keysym) {
         const VirtualKey bySymbol = VirtualKeyFromKeysym(keysym);

@@ -4,9 +4,11 @@
 // and right Alt and the right-Shift flag for right Shift; the Win keys as
 // 0x5B (left) and 0x5C (right).
 //
-// The physical key decides for the modifiers (left or right), the keyboard
-// layout's symbol for the other keys; keys whose symbol has no code (letters
-// of non-Latin layouts) fall back to the key's place on a US keyboard.
+// The physical key decides for the modifiers (left or right) and for the
+// punctuation keys (named by the layout at their place, buttons/KeyPlaces),
+// the keyboard layout's symbol for the other keys; keys whose symbol has no
+// code (letters of non-Latin layouts) fall back to the key's place on a US
+// keyboard.
 #pragma once
 
 #include "buttons/KeyCapture.h"

@@ -94,6 +94,9 @@ void CAdvDlg::BuildDpiRows() {
         row.slider = NewSmallPngHSliderBarEx(this, r, kFirstSliderId + i, bg, c.DpiBarY, c.DpiSliderY);
         if (row.slider) {
             row.slider->SetTicks(LoadSkinImage(SkinPath("bar_dot.png")), 0);
+            // The value displays follow a dragged thumb.
+            for (int thumb : {1, 2})
+                if (row.slider->Thumb(thumb)) row.slider->Thumb(thumb)->SetLive(true);
             connect(row.slider, &CPngHSliderBarEx::thumbMoved, this,
                     [this, i](int thumb, int value) { OnThumbMoved(i, thumb, value); });
             connect(row.slider, &CPngHSliderBarEx::thumbSet, this, [this, i](int thumb, int) { OnThumbSet(i, thumb); });

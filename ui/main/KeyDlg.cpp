@@ -11,12 +11,14 @@
 #include "config/SensorCfg.h"
 #include "device/ApplyChecks.h"
 #include "device/USBDriver.h"
+#include "platform/SystemMouse.h"
 #include "resources/SkinFolder.h"
 #include "ui/skin/SkinImage.h"
 #include "ui/skin/UiTheme.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/PngSlider.h"
+#include "ui/controls/StepBar.h"
 #include "ui/main/KeyMarkDlg.h"
 
 #include <QCursor>
@@ -99,18 +101,14 @@ CPngSliderBar* CKeyDlg::Bar(int id) const {
 
 CPngSliderBar* CKeyDlg::NewBar(int number, int id, int steps) {
     const Point& p = Config().ptKeyBar[number - 1];
-    CPngSliderBar* bar = NewSmallPngSliderBar(this, QPoint(p.x, p.y), std::max(steps, 1), id, Pieces());
+    CPngSliderBar* bar = NewStepBar(this, QPoint(p.x, p.y), steps, id, Pieces());
     if (bar) {
+        // A bar with a value text tells its value while the thumb is dragged.
+        bar->Thumb()->SetLive(ShowsValue(id));
         connect(bar, &CPngSliderBar::valueMoved, this, [this, id](int value) { OnBarMoved(id, value); });
         connect(bar, &CPngSliderBar::valueSet, this, [this, id](int value) { OnBarSet(id, value); });
     }
     return bar;
-}
-
-void CKeyDlg::SetBarValues(CPngSliderBar* bar, const std::vector<int>& values) {
-    if (!bar || values.empty()) return;
-    bar->Thumb()->SetRange(1, int(values.size()));
-    bar->Thumb()->SetValueTable(values.data(), int(values.size()));
 }
 
 void CKeyDlg::Build() {
@@ -139,15 +137,15 @@ void CKeyDlg::Build() {
     }
 
     m_bars[0] = NewBar(1, kSpeedBar, int(kSpeedValues.size()));
-    SetBarValues(m_bars[0], kSpeedValues);
+    SetStepBarValues(m_bars[0], kSpeedValues);
     m_bars[1] = NewBar(2, kWheelBar, kWheelSteps);
     m_bars[2] = NewBar(3, kDoubleClickBar, int(kDoubleClickValues.size()));
-    SetBarValues(m_bars[2], kDoubleClickValues);
+    SetStepBarValues(m_bars[2], kDoubleClickValues);
     m_bars[3] = NewBar(4, kRateBar, 1);
     if (c.Jingmo != 0) {
         m_silentValues = SilentValues(uint32_t(c.Jingmo));
         m_bars[4] = NewBar(5, kSilentBar, int(m_silentValues.size()));
-        SetBarValues(m_bars[4], m_silentValues);
+        SetStepBarValues(m_bars[4], m_silentValues);
     }
     for (int i = 0; i < 2; ++i) {
         CPngSliderBar* bar = m_bars[size_t(i)];
@@ -165,6 +163,8 @@ void CKeyDlg::Build() {
     if (m_bars[1]) m_bars[1]->SetPosition(3, false);
     if (m_bars[2]) m_bars[2]->SetPosition(830, false);
 
+    MarkDesktopSettings();
+
     m_marks = new CKeyMarkDlg(this, QPoint(c.ptMark.x, c.ptMark.y));
     if (!m_marks->Ready()) {
         delete m_marks;
@@ -176,6 +176,32 @@ void CKeyDlg::Build() {
 
 // ---------------------------------------------------------------------------
 // Layout and values
+
+void CKeyDlg::MarkDesktopSettings() {
+    SystemMouseBackend& desktop = SystemMouse();
+    const QString why = Q(Text(kDesktopSettingText));
+    // A disabled box shows its empty picture faded, as a disabled bar fades.
+    QImage faded;
+    const QImage box = LoadSkinImage(SkinPath("check_nr.png"));
+    if (!box.isNull()) {
+        faded = QImage(box.size(), QImage::Format_ARGB32_Premultiplied);
+        faded.fill(Qt::transparent);
+        QPainter p(&faded);
+        p.setOpacity(kDisabledOpacity);
+        p.drawImage(QPoint(0, 0), box);
+    }
+    auto mark = [&why, &faded](QWidget* control, bool takes) {
+        if (!control) return;
+        control->setEnabled(takes);
+        control->setToolTip(takes ? QString() : why);
+        if (auto* b = qobject_cast<CPngBtn*>(control); b && !faded.isNull()) b->SetDisabledPicture(faded);
+    };
+    mark(m_bars[0], desktop.Takes(SystemMouseParam::PointerSpeed, {10, 0, 0}));
+    mark(m_checks[0], desktop.Takes(SystemMouseParam::Acceleration, {6, 10, 1}));
+    mark(m_bars[1], desktop.Takes(SystemMouseParam::WheelScrollLines, {3, 0, 0}));
+    mark(m_checks[1], desktop.Takes(SystemMouseParam::WheelScrollLines, {-1, 0, 0}));
+    mark(m_bars[2], desktop.Takes(SystemMouseParam::DoubleClickTime, {500, 0, 0}));
+}
 
 std::vector<int> CKeyDlg::RateValues() const {
     std::vector<int> rates;
@@ -203,7 +229,7 @@ void CKeyDlg::ApplySensorLayout() {
     PlaceModeSelectors();
     if (CPngSliderBar* rate = m_bars[3]) {
         const std::vector<int> rates = RateValues();
-        SetBarValues(rate, rates);
+        SetStepBarValues(rate, rates);
         if (!rates.empty()) rate->SetPosition(rates.front(), false);
     }
     UpdateRateBarVisibility();
@@ -355,11 +381,16 @@ void CKeyDlg::OnCheckBox(int box) {
     PageToProfile();
 }
 
-void CKeyDlg::OnBarMoved(int barId, int) {
-    if (ShowsValue(barId)) update();
+void CKeyDlg::OnBarMoved(int barId, int value) {
+    const int n = BarNumber(barId);
+    if (!n || !ShowsValue(barId)) return;
+    m_moving[size_t(n - 1)] = value;
+    update();
 }
 
 void CKeyDlg::OnBarSet(int barId, int) {
+    const int n = BarNumber(barId);
+    if (n) m_moving[size_t(n - 1)].reset();
     if (!ShowsValue(barId)) return;
     update();
     PageToProfile();
@@ -427,9 +458,14 @@ void CKeyDlg::mousePressEvent(QMouseEvent* e) {
 // Drawing
 
 QString CKeyDlg::ValueText(int barId) const {
-    const CPngSliderBar* bar = Bar(barId);
+    const int n = BarNumber(barId);
+    const CPngSliderBar* bar = n ? m_bars[size_t(n - 1)] : nullptr;
     if (!bar || !ShowsValue(barId)) return QString();
-    const int value = barId == kWheelBar ? bar->Thumb()->Step() : bar->Value();
+    // While the thumb is dragged: the value it would take.
+    const std::optional<int>& moving = m_moving[size_t(n - 1)];
+    const int value = moving && bar->Thumb()->Dragging() ? *moving
+                      : barId == kWheelBar               ? bar->Thumb()->Step()
+                                                         : bar->Value();
     if (barId == kRateBar) return QString::asprintf("%x %s", unsigned(value), Text("tc_hz").c_str());
     return QString::number(value);
 }
@@ -463,11 +499,19 @@ void CKeyDlg::paintEvent(QPaintEvent* e) {
         p.drawText(BesideBox(r->geometry()), line | Qt::AlignLeft, Q(Text(name)));
     }
 
+    // The texts of a disabled control (a setting the desktop cannot take)
+    // fade with it.
+    const auto fadedWith = [&p](const QWidget* control) {
+        p.setOpacity(control->isEnabled() ? 1.0 : kDisabledOpacity);
+    };
+
     // The check boxes' texts.
     const char* checkTexts[2] = {"tc_adv_str5", "tc_adv_str4"};
     for (int i = 0; i < 2; ++i) {
         const CPngBtn* box = m_checks[size_t(i)];
-        if (box && box->isVisible()) p.drawText(BesideBox(box->geometry()), line | Qt::AlignLeft, Q(Text(checkTexts[i])));
+        if (!box || !box->isVisible()) continue;
+        fadedWith(box);
+        p.drawText(BesideBox(box->geometry()), line | Qt::AlignLeft, Q(Text(checkTexts[i])));
     }
 
     // Above each bar its title; below it its value (bar 3: its two end texts).
@@ -476,6 +520,7 @@ void CKeyDlg::paintEvent(QPaintEvent* e) {
     for (int n = 0; n < 5; ++n) {
         const CPngSliderBar* bar = m_bars[size_t(n)];
         if (!bar || !bar->isVisible()) continue;
+        fadedWith(bar);
         const QRect g = bar->geometry();
         const int right = g.right() + 1, bottom = g.bottom() + 1;
         const QRect title = RectLTRB(g.left(), g.top() - 28, g.left() + 220, g.top() - 8);

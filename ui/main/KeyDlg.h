@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace vorla {
@@ -37,6 +38,8 @@ public:
     static constexpr int kHoverTimerId = 202;
     static constexpr int kHoverMs = 300;
     static constexpr int kMenuItemHeight = 20;
+    // The tooltip of a mouse setting the desktop cannot take.
+    static constexpr const char* kDesktopSettingText = "tc_desktop_setting";
 
     CKeyDlg(QWidget* parent, const QImage& mainBackground, const QRect& area);
     ~CKeyDlg() override;
@@ -83,7 +86,8 @@ public:
     CPngSliderBar* Bar(int id) const;
     CKeyMarkDlg* MarkPicture() const { return m_marks; }
     bool HoverTimerRunning() const { return m_hover.isActive(); }
-    // The value text under a bar ("1000 Hz", "6"); empty for bar 3.
+    // The value text under a bar ("1000 Hz", "6"), the dragged thumb's
+    // value while it is dragged; empty for bar 3.
     QString ValueText(int barId) const;
     // Where the function menu of `button` opens (screen coordinates).
     QPoint MenuCorner(int button) const;
@@ -100,8 +104,10 @@ protected:
 private:
     void Build();
     CPngSliderBar* NewBar(int number, int id, int steps);
-    void SetBarValues(CPngSliderBar* bar, const std::vector<int>& values);
     void ShowLabels();
+    // The mouse settings the desktop cannot take are shown disabled, with a
+    // tooltip that says so.
+    void MarkDesktopSettings();
     void PlaceModeSelectors();
     std::vector<int> RateValues() const;
     void UpdateRateBarVisibility();
@@ -114,6 +120,7 @@ private:
     std::array<CPngBtn*, kModeCount> m_modes{};
     std::array<CPngBtn*, 2> m_checks{};
     std::array<CPngSliderBar*, 5> m_bars{}; // by number - 1
+    std::array<std::optional<int>, 5> m_moving{}; // a dragged thumb's value, by number - 1
     std::array<QImage, kKeyCount> m_numbers{};
     std::vector<int> m_silentValues;
     CKeyMarkDlg* m_marks = nullptr;

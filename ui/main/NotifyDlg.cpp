@@ -1,6 +1,8 @@
 #include "ui/main/NotifyDlg.h"
 
+#include "config/AppConfig.h"
 #include "resources/SkinFolder.h"
+#include "ui/main/DesktopNotice.h"
 #include "ui/skin/InterfaceFont.h"
 #include "ui/skin/SkinImage.h"
 #include "ui/window/WindowShape.h"
@@ -8,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 namespace vorla {
 
@@ -26,10 +29,18 @@ QString Limited(const std::string& text) {
 
 } // namespace
 
+// A top-most tool window at its own place; on Wayland, against the main
+// window, a tooltip of it (the compositor places it there and never gives
+// it the keyboard).
+static Qt::WindowFlags FlagsFor(CNotifyDlg::Route route) {
+    if (route == CNotifyDlg::Route::BesideMainWindow)
+        return Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+    return Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+}
+
 CNotifyDlg::CNotifyDlg(QWidget* mainWindow)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowDoesNotAcceptFocus),
-      m_main(mainWindow) {
+    : QWidget(nullptr, FlagsFor(ShapesByTransparency() ? Route::BesideMainWindow : Route::Corner)), m_main(mainWindow),
+      m_notice(new DesktopNotice(this)) {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     m_hold.setSingleShot(true);
@@ -45,7 +56,7 @@ void CNotifyDlg::Create(const QPoint& position) {
     if (m_picture.width() > 0) {
         resize(m_picture.size());
         // Every pixel that differs from the key colour stays.
-        setMask(ShapeRegion(m_picture, QColor(kKeyColour), 0));
+        ShapeWindow(this, m_picture, QColor(kKeyColour), 0);
     } else {
         // Without a picture the popup stays a plain rectangle: a shape cut
         // from a key-colour fill would leave nothing to see.
@@ -58,10 +69,18 @@ void CNotifyDlg::Create(const QPoint& position) {
 }
 
 QPoint CNotifyDlg::Position() const {
-    if (m_position.x() != 0 && m_position.y() != 0) return m_position;
+    // On Wayland the popup's place is taken against the main window: its
+    // position is an offset from the main window's corner.
+    const QPoint origin = ShapesByTransparency() && m_main ? m_main->geometry().topLeft() : QPoint(0, 0);
+    if (m_position.x() != 0 && m_position.y() != 0) return origin + m_position;
     if (!m_main) return m_position;
     const QRect main = m_main->frameGeometry();
     return main.center() - QPoint(width() / 2, height() / 2);
+}
+
+CNotifyDlg::Route CNotifyDlg::CurrentRoute() const {
+    if (!ShapesByTransparency()) return Route::Corner;
+    return m_main && m_main->isVisible() ? Route::BesideMainWindow : Route::DesktopNotice;
 }
 
 void CNotifyDlg::Show(const std::string& title, const std::string& value1, const std::string& value2,
@@ -73,12 +92,13 @@ void CNotifyDlg::Show(const std::string& title, const std::string& value1, const
     m_fade.stop();
     m_hold.stop();
     m_alpha = kStartOpacity;
-    move(Position());
-    show();
-    raise();
-    update();
-    Apply(m_alpha);
-    m_hold.start();
+    m_route = CurrentRoute();
+    if (m_route == Route::DesktopNotice) {
+        hide();
+        ShowNotice();
+        return;
+    }
+    ShowWindow();
 }
 
 void CNotifyDlg::OnTimer(int id) {
@@ -95,9 +115,38 @@ void CNotifyDlg::OnTimer(int id) {
     }
 }
 
+void CNotifyDlg::ShowNotice() {
+    QStringList body;
+    for (const QString& line : {m_value1, m_value2, m_caption})
+        if (!line.isEmpty()) body << line;
+    m_notice->Show(QString::fromStdString(Config().Title), m_title, body.join('\n'), kNoticeMs, [this] {
+        // Without a notification service the popup shows where the
+        // compositor puts it.
+        m_route = Route::Unplaced;
+        ShowWindow();
+    });
+}
+
+void CNotifyDlg::ShowWindow() {
+    if (windowFlags() != FlagsFor(m_route)) setWindowFlags(FlagsFor(m_route));
+    if (m_route == Route::BesideMainWindow) {
+        winId(); // the tooltip belongs to the main window
+        if (windowHandle() && m_main) windowHandle()->setTransientParent(m_main->windowHandle());
+    }
+    move(Position());
+    show();
+    raise();
+    update();
+    Apply(m_alpha);
+    m_hold.start();
+}
+
 void CNotifyDlg::Apply(int opacity) {
     m_applied = opacity;
-    setWindowOpacity(opacity / 255.0);
+    // A translucent window fades in its own pixels (Wayland has no window
+    // opacity); the others fade as a whole.
+    if (testAttribute(Qt::WA_TranslucentBackground)) update();
+    else setWindowOpacity(opacity / 255.0);
 }
 
 QList<QRect> CNotifyDlg::LineRects() const {
@@ -121,6 +170,7 @@ QList<QRect> CNotifyDlg::LineRects() const {
 
 void CNotifyDlg::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (testAttribute(Qt::WA_TranslucentBackground)) p.setOpacity(m_applied / 255.0);
     if (!m_picture.isNull()) p.drawImage(QPoint(0, 0), m_picture);
     else p.fillRect(rect(), QColor(kKeyColour));
 

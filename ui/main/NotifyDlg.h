@@ -1,6 +1,9 @@
 // The fading popup that shows a DPI level, mode or report rate changed on
 // the mouse itself: a top-most, borderless window shaped by its picture,
-// shown at a fixed opacity for a moment and then faded out step by step.
+// shown at a fixed opacity for a moment and then faded out step by step. It
+// never takes the keyboard focus. On Wayland it is a tooltip of the main
+// window, shaped by real transparency, or a desktop notice while the main
+// window is hidden (Route).
 #pragma once
 
 #include <QImage>
@@ -12,6 +15,8 @@
 #include <string>
 
 namespace vorla {
+
+class DesktopNotice;
 
 class CNotifyDlg : public QWidget {
     Q_OBJECT
@@ -25,6 +30,14 @@ public:
     static constexpr int kTextChars = 259;
     static constexpr QRgb kKeyColour = 0x222020; // red 0x22, green 0x20, blue 0x20
     static constexpr QRgb kTextColour = 0x009DC0;
+    // A desktop notice stays as long as the popup's hold and fade.
+    static constexpr int kNoticeMs = 1000;
+
+    // Where the popup shows: at its own place (X11, Windows); on Wayland,
+    // where a window cannot place itself, against the main window while it
+    // is visible, else as a desktop notice, and where the compositor puts
+    // it when the session has no notification service.
+    enum class Route { Corner, BesideMainWindow, DesktopNotice, Unplaced };
 
     // `mainWindow` is the window the popup is centred over when its position
     // has a zero coordinate.
@@ -44,6 +57,8 @@ public:
 
     // --- For the window and its checks ---
     int Opacity() const { return m_applied; } // the opacity last applied
+    Route LastRoute() const { return m_route; }
+    DesktopNotice* Notice() const { return m_notice; }
     bool Holding() const { return m_hold.isActive(); }
     bool Fading() const { return m_fade.isActive(); }
     bool HasPicture() const { return !m_picture.isNull(); }
@@ -63,8 +78,14 @@ protected:
 private:
     void Apply(int opacity);
     QPoint Position() const;
+    Route CurrentRoute() const;
+    void ShowNotice();
+    // Shows the window on the route taken, at the start opacity, and starts the hold.
+    void ShowWindow();
 
     QPointer<QWidget> m_main;
+    DesktopNotice* m_notice;
+    Route m_route = Route::Corner;
     QImage m_picture;  // the picture drawn over the key colour
     QPoint m_position;
     QTimer m_hold, m_fade;

@@ -288,10 +288,11 @@ bool CVorlaDlg::BuildControls() {
     m_background = LoadSkinImage(MainPicture());
     if (m_background.width() == 0) return false;
     // The shape: every pixel that differs from ClrMask by more than 10.
-    if (c.ClrMask != 0) setMask(ShapeRegion(m_background, FromColorRef(c.ClrMask), 10));
+    if (c.ClrMask != 0) ShapeWindow(this, m_background, FromColorRef(c.ClrMask), 10);
     setFixedSize(m_background.size());
-    // paintEvent covers every pixel: no background fill before it.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // paintEvent covers every pixel: no background fill before it (a
+    // window shaped by its transparent pixels is cleared by Qt).
+    if (!testAttribute(Qt::WA_TranslucentBackground)) setAttribute(Qt::WA_OpaquePaintEvent);
     // Centred on the screen, like the boxes it owns.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

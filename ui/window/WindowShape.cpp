@@ -1,5 +1,7 @@
 #include "ui/window/WindowShape.h"
 
+#include <QGuiApplication>
+#include <QWidget>
 
 #include <cstdlib>
 #include <vector>
@@ -13,6 +15,13 @@ inline uint ByteMul(uint x, uint a) {
     const uint t = x * a;
     return (t + (t >> 8) + 0x80) >> 8;
 }
+// Whether a straight-alpha pixel belongs to the shape.
+bool InShape(QRgb c, const std::optional<QColor>& key, int tolerance) {
+    if (qAlpha(c) == 0) return false;
+    return !(key && std::abs(qRed(c) - key->red()) <= tolerance && std::abs(qGreen(c) - key->green()) <= tolerance &&
+             std::abs(qBlue(c) - key->blue()) <= tolerance);
+}
+
 } // namespace
 
 QImage OverKeyColour(QImage picture, const QColor& key) {
@@ -45,13 +54,7 @@ QRegion ShapeRegion(const QImage& picture, const std::optional<QColor>& key, int
     const QImage argb = picture.format() == QImage::Format_RGB32 || picture.format() == QImage::Format_ARGB32
                             ? picture
                             : picture.convertToFormat(QImage::Format_ARGB32);
-    const bool keyed = key.has_value();
-    const int kr = keyed ? key->red() : 0, kg = keyed ? key->green() : 0, kb = keyed ? key->blue() : 0;
-    const auto inside = [=](QRgb c) {
-        if (qAlpha(c) == 0) return false;
-        return !(keyed && std::abs(qRed(c) - kr) <= tolerance && std::abs(qGreen(c) - kg) <= tolerance &&
-                 std::abs(qBlue(c) - kb) <= tolerance);
-    };
+    const auto inside = [&](QRgb c) { return InShape(c, key, tolerance); };
     const int width = argb.width(), height = argb.height();
     // The runs of each row; rows with the same runs as the row above make
     // that band taller. Bands of rectangles sorted by y, then x, that neither
@@ -86,6 +89,27 @@ QRegion ShapeRegion(const QImage& picture, const std::optional<QColor>& key, int
     QRegion region;
     region.setRects(rects.data(), int(rects.size()));
     return region;
+}
+
+bool ShapesByTransparency() { return QGuiApplication::platformName().startsWith("wayland"); }
+
+void ShapeWindow(QWidget* window, QImage& picture, const std::optional<QColor>& key, int tolerance) {
+    if (picture.isNull()) return;
+    if (!ShapesByTransparency()) {
+        window->setMask(ShapeRegion(picture, key, tolerance));
+        return;
+    }
+    // The pixels outside the shape become transparent, and the window
+    // shows what lies below them.
+    QImage cut = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < cut.height(); ++y) {
+        QRgb* line = reinterpret_cast<QRgb*>(cut.scanLine(y));
+        for (int x = 0; x < cut.width(); ++x)
+            if (!InShape(line[x], key, tolerance)) line[x] = 0;
+    }
+    picture = std::move(cut).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->clearMask();
 }
 
 } // namespace vorla

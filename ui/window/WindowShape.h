@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QRegion>
 
+class QWidget;
+
 #include <optional>
 
 namespace vorla {
@@ -20,5 +22,16 @@ QImage OverKeyColour(QImage picture, const QColor& key);
 // The one shape builder: the pixels of `picture` that are not fully
 // transparent and, when `key` is given, not within `tolerance` of it.
 QRegion ShapeRegion(const QImage& picture, const std::optional<QColor>& key = std::nullopt, int tolerance = 0);
+
+// Whether windows take their shape from transparent pixels rather than from
+// a window region: on Wayland a region only limits where the window takes
+// the pointer, and what it does not cover would show black.
+bool ShapesByTransparency();
+
+// Gives `window` the shape of `picture` (what ShapeRegion keeps): a window
+// region on X11 and Windows; on Wayland a translucent window, with the
+// pixels outside the shape made transparent in `picture`, which the window
+// draws. Call it before the window is first shown.
+void ShapeWindow(QWidget* window, QImage& picture, const std::optional<QColor>& key = std::nullopt, int tolerance = 0);
 
 } // namespace vorla
