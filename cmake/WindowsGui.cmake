@@ -76,5 +76,6 @@ add_custom_command(OUTPUT "${VORLA_WINDOWS_ZIP}"
         -P ${CMAKE_SOURCE_DIR}/cmake/WindowsZip.cmake
     DEPENDS vorla vorlactl quorvel ${CMAKE_SOURCE_DIR}/cmake/WindowsZip.cmake
             ${CMAKE_SOURCE_DIR}/packaging/windows/README.txt ${_product}
-    COMMENT "Assembling ${VORLA_WINDOWS_ZIP}")
+    COMMENT "Assembling ${VORLA_WINDOWS_ZIP}"
+    VERBATIM) # the programs' list is |-separated: no shell pipe
 add_custom_target(windows_zip DEPENDS "${VORLA_WINDOWS_ZIP}")

@@ -154,7 +154,7 @@ protected:
     QRect Geometry(unsigned long id) const {
         const auto r = RunCommand("xdotool getwindowgeometry --shell " + std::to_string(id));
         int x = 0, y = 0, w = 0, h = 0;
-        std::sscanf(r.out.c_str(), "WINDOW=%*lu X=%d Y=%d WIDTH=%d HEIGHT=%d", &x, &y, &w, &h);
+        std::sscanf(r.out.c_str(), "WINDOW=%*u X=%d Y=%d WIDTH=%d HEIGHT=%d", &x, &y, &w, &h);
         return QRect(x, y, w, h);
     }
 
@@ -210,7 +210,9 @@ TEST_F(WineWindowTest, ShownClickedAndApplied) {
         },
         10s));
     const std::string shotPath = Env("VORLA_WINDOW_SHOT");
-    if (!shotPath.empty()) EXPECT_TRUE(shot.save(QString::fromStdString(shotPath))) << shotPath;
+    if (!shotPath.empty()) {
+        EXPECT_TRUE(shot.save(QString::fromStdString(shotPath))) << shotPath;
+    }
 
     // Shaped by the skin: where the background picture is transparent the
     // desktop shows through.

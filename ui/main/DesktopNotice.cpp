@@ -2,16 +2,24 @@
 
 #include "app/Log.h"
 
+#include <QtGlobal>
+#ifndef Q_OS_WIN
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QVariantMap>
+#endif
 
 namespace vorla {
 
 void DesktopNotice::Show(const QString& appName, const QString& summary, const QString& body, int timeoutMs,
                          std::function<void()> failed) {
+#ifdef Q_OS_WIN
+    // Windows lets the popup place itself; there is no session bus to ask.
+    (void)appName, (void)summary, (void)body, (void)timeoutMs;
+    if (failed) failed();
+#else
     QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.Notifications", "/org/freedesktop/Notifications",
                                                        "org.freedesktop.Notifications", "Notify");
     QVariantMap hints;
@@ -40,6 +48,7 @@ void DesktopNotice::Show(const QString& appName, const QString& summary, const Q
         m_id = reply.value();
         emit shown(m_id);
     });
+#endif
 }
 
 } // namespace vorla
