@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 namespace quorvel {
 
@@ -22,10 +23,20 @@ std::string InterfacePath(uint16_t vid, uint16_t pid, int usbInterface, int coll
 namespace {
 
 // What the last OpenHidDevice of a thread could not open for lack of rights.
+// Trivially destructible: with MinGW's emulated TLS a thread_local's storage
+// is freed before its destructor runs when the thread ends.
 struct AccessError {
     int error = 0;
-    std::string node;
+    char node[512] = {};
+
+    void Set(int e, const std::string& n) {
+        error = e;
+        const size_t len = std::min(n.size(), sizeof node - 1);
+        std::memcpy(node, n.data(), len);
+        node[len] = 0;
+    }
 };
+static_assert(std::is_trivially_destructible_v<AccessError>);
 thread_local AccessError t_accessError;
 
 bool IsAccessError(int error) { return error == EACCES || error == EPERM; }
@@ -120,7 +131,7 @@ QUORVEL_API QuorvelHandle OpenHidDevice(int usagePage, int /*usage*/, const wcha
             // The first node refused for lack of rights is kept for GetHidAccessError.
             const int error = errno;
             if (backend->NodeAccessRules() && IsAccessError(error) && t_accessError.error == 0)
-                t_accessError = AccessError{error, info.node};
+                t_accessError.Set(error, info.node);
             if (debugLevel)
                 std::fprintf(stderr, "quorvel: %s cannot be opened: %s\n", info.node.c_str(), std::strerror(error));
             errno = error;
@@ -184,7 +195,7 @@ QUORVEL_API void CloseHidDevice(QuorvelHandle handle) { delete static_cast<Handl
 
 QUORVEL_API int GetHidAccessError(char* node, int size) {
     if (node && size > 0) {
-        const size_t n = std::min(t_accessError.node.size(), size_t(size) - 1);
+        const size_t n = std::min(std::strlen(t_accessError.node), size_t(size) - 1);
         std::memcpy(node, t_accessError.node.data(), n);
         node[n] = 0;
     }

@@ -17,9 +17,8 @@ namespace vorla {
 MacroFileResult ReadMacroFile(const std::string& path, int msKeyMask, MacroRecord& out, int& error,
                               bool listedAsFile) {
     // Only a regular file is read, and opening never blocks: a FIFO or a
-    // device among the macro files is refused at once. The buffer is the
-    // thread's own and kept: a library scan reads thousands of these.
-    thread_local std::vector<uint8_t> bytes;
+    // device among the macro files is refused at once.
+    std::vector<uint8_t> bytes;
     if (!ReadFileBytes(path, bytes, kMacroRecordSize, error, listedAsFile)) return MacroFileResult::OpenFailed;
     if (bytes.size() != kMacroRecordSize) return MacroFileResult::ReadFailed;
     for (uint8_t& b : bytes) b = UnscrambleByte(b);
