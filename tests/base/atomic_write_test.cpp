@@ -2,6 +2,7 @@
 // and what a dead process left behind is cleared, never in the way.
 #include "base/FileIo.h"
 #include "platform/Process.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,6 @@ namespace fs = std::filesystem;
 
 namespace vorla {
 namespace {
-
-std::string Read(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The id of a process that has ended (on Windows: an id no process has).
 uint32_t DeadProcess() {
@@ -50,7 +46,7 @@ TEST(AtomicWrite, LeftoversOfDeadWritersNeverStandInTheWay) {
 
     int err = 0;
     EXPECT_EQ(WriteFileAtomically(target, "new", 3, err), WriteResult::Ok) << err;
-    EXPECT_EQ(Read(target), "new");
+    EXPECT_EQ(testsupport::FileText(target), "new");
 
     EXPECT_EQ(RemoveStaleTemporaries(target), 121);
     std::vector<std::string> left;

@@ -3,7 +3,8 @@
 // with the Linux virtual mouse reached over loopback TCP. The window shows
 // shaped by its skin, a click on a page tab turns the page, a click on Apply
 // leaves the virtual mouse with the same bytes as the Linux vorlactl writes
-// for the same profile, and a second start shows the first window instead of
+// for the same profile, a DPI button pressed on the mouse shows the popup in
+// the screen's corner, and a second start shows the first window instead of
 // opening another.
 //
 // Run by the Windows build's CTest (win_window, scripts/test --windows) with
@@ -18,12 +19,15 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include <xcb/xcb.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -44,6 +48,7 @@ const char* const kCaption = "Vorla Gaming Mouse";
 const QPoint kDpiPageTab(737, 66);  // the middle of rcNaviBtn3
 const QPoint kApply(716 + 60, 646 + 16); // ptApply and half the apply button
 const QRect kPageArea(38, 92, 874, 408); // rcSubDlg
+const QRect kPopup(50, 50, 200, 200);      // the popup's corner place and notify.png's size
 
 std::string Env(const char* name) {
     const char* v = std::getenv(name);
@@ -59,6 +64,53 @@ bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
         std::this_thread::sleep_for(50ms);
     }
 }
+
+// Every top-level X window mapped while it watches, with its place and size:
+// the popup shows for well under a second, too short to be sure of catching
+// it in a screenshot.
+class MapWatch {
+public:
+    MapWatch() : m_conn(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(m_conn)) return;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_conn)).data->root;
+        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(m_conn, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(m_conn);
+    }
+    ~MapWatch() { xcb_disconnect(m_conn); }
+    bool Ok() const { return !xcb_connection_has_error(m_conn); }
+
+    // Whether a window was mapped at `place` since the watch began.
+    bool Seen(const QRect& place) {
+        while (xcb_generic_event_t* e = xcb_poll_for_event(m_conn)) {
+            const uint8_t type = e->response_type & 0x7F;
+            if (type == XCB_CONFIGURE_NOTIFY) {
+                const auto* c = reinterpret_cast<xcb_configure_notify_event_t*>(e);
+                m_places[c->window] = QRect(c->x, c->y, c->width, c->height);
+            } else if (type == XCB_MAP_NOTIFY) {
+                const auto* m = reinterpret_cast<xcb_map_notify_event_t*>(e);
+                auto found = m_places.find(m->window);
+                if (found == m_places.end()) {
+                    // Never moved while watched: its place as it is now.
+                    xcb_get_geometry_reply_t* g =
+                        xcb_get_geometry_reply(m_conn, xcb_get_geometry(m_conn, m->window), nullptr);
+                    if (g) found = m_places.emplace(m->window, QRect(g->x, g->y, g->width, g->height)).first;
+                    std::free(g);
+                }
+                if (found != m_places.end()) m_mapped.push_back(found->second);
+            }
+            std::free(e);
+        }
+        for (const QRect& r : m_mapped)
+            if (r == place) return true;
+        return false;
+    }
+
+private:
+    xcb_connection_t* m_conn;
+    std::map<xcb_window_t, QRect> m_places;
+    std::vector<QRect> m_mapped;
+};
 
 class WineWindowTest : public ::testing::Test {
 protected:
@@ -233,6 +285,12 @@ TEST_F(WineWindowTest, ShownClickedAndApplied) {
     Click(frame.topLeft() + kApply);
     EXPECT_TRUE(WaitFor([&] { return Blocks() == linuxWrite; }, 20s))
         << "the mouse does not hold the Linux write's bytes\n" << Log();
+
+    // A DPI button pressed on the mouse shows the popup in the screen's corner.
+    MapWatch watch;
+    ASSERT_TRUE(watch.Ok());
+    Do("press 6");
+    EXPECT_TRUE(WaitFor([&] { return watch.Seen(kPopup); }, 10s)) << "no popup at the corner\n" << Log();
 
     // A second start shows the first window and ends.
     const auto second = RunCommand("cd " + Quoted(app.string()) + " && wine vorla.exe 2>&1");
