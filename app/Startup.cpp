@@ -5,6 +5,7 @@
 #include "app/Log.h"
 #include "app/TextTable.h"
 #include "base/FileIo.h"
+#include "base/Path.h"
 #include "base/Utf.h"
 #include "config/AppConfig.h"
 #include "config/Configuration.h"
@@ -36,10 +37,6 @@ void NoteUnreadable(const std::string& folder, const char* name) {
         g_readProblems.push_back(std::string(name) + " cannot be read: " + FileErrorText(error));
 }
 
-std::string WithoutTrailingSlash(std::string path) {
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    return path;
-}
 } // namespace
 
 const std::string& AppFolder() { return g_appFolder; }

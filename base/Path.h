@@ -17,4 +17,10 @@ inline std::string Utf8Path(const std::filesystem::path& path) { return path.u8s
 // find_first_of.
 constexpr const char* kPathSeparators = std::filesystem::path::preferred_separator == '\\' ? "/\\" : "/";
 
+// A folder's path without its trailing '/'s (the root stays "/").
+inline std::string WithoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
 } // namespace vorla

@@ -10,6 +10,7 @@
 #include "app/Log.h"
 #include "app/Startup.h"
 #include "app/TextTable.h"
+#include "base/Path.h"
 #include "config/AppConfig.h"
 #include "device/DeviceAccess.h"
 #include "platform/UserDialogs.h"
@@ -30,11 +31,6 @@ constexpr const char* kProfileChangedText =
     "Profile \"%1\" was also changed by another program. Take that program's version? No keeps the changes made "
     "here; Apply saves them.";
 
-std::string FolderWithoutSlash(std::string folder) {
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    return folder;
-}
-
 } // namespace
 
 void CVorlaDlg::WatchStateFiles() {
@@ -47,7 +43,7 @@ void CVorlaDlg::WatchStateFiles() {
         m_syncTimer.setInterval(kSyncDelayMs);
         connect(&m_syncTimer, &QTimer::timeout, this, &CVorlaDlg::OnStateFilesChanged);
     }
-    const QString folder = Q(FolderWithoutSlash(DataFolder()));
+    const QString folder = Q(WithoutTrailingSlash(DataFolder()));
     QStringList paths{folder};
     for (const char* file : {"pro.dct", "curid.dct"})
         if (QFileInfo::exists(folder + "/" + file)) paths << folder + "/" + file;
