@@ -196,7 +196,7 @@ QUORVEL_API void CloseHidDevice(QuorvelHandle handle) { delete static_cast<Handl
 QUORVEL_API int GetHidAccessError(char* node, int size) {
     if (node && size > 0) {
         const size_t n = std::min(std::strlen(t_accessError.node), size_t(size) - 1);
-        std::memcpy(node, t_accessError.node.data(), n);
+        std::memcpy(node, t_accessError.node, n);
         node[n] = 0;
     }
     return t_accessError.error;

@@ -1,7 +1,8 @@
 // The zip for Windows, unpacked and run as a user would: vorla.exe under Wine
 // on a private X server (scripts/xvfb-test) in a Wine prefix of the run's own,
 // with the Linux virtual mouse reached over loopback TCP. The window shows
-// shaped by its skin, a click on a page tab turns the page, a click on Apply
+// shaped by its skin, its icon docks in the X server's tray, a click on a
+// page tab turns the page, a click on Apply
 // leaves the virtual mouse with the same bytes as the Linux vorlactl writes
 // for the same profile, a DPI button pressed on the mouse shows the popup in
 // the screen's corner, and a second start shows the first window instead of
@@ -196,11 +197,16 @@ protected:
         return pid;
     }
 
-    // The X window with the window's caption, once it is shown; 0 if none.
-    unsigned long FindWindow() const {
-        const auto r = RunCommand(std::string("xdotool search --onlyvisible --name ") + Quoted(std::string("^") + kCaption + "$") +
-                                  " 2>/dev/null");
+    // The shown X window with this caption; 0 if none.
+    unsigned long FindWindow(const std::string& caption = kCaption) const {
+        const auto r = RunCommand("xdotool search --onlyvisible --name " + Quoted("^" + caption + "$") + " 2>/dev/null");
         return r.status == 0 && !r.out.empty() ? std::stoul(r.out) : 0;
+    }
+
+    // The panel of the X server's tray (trayer, started by scripts/xvfb-test).
+    QRect TrayPanel() const {
+        const unsigned long id = FindWindow("panel");
+        return id ? Geometry(id) : QRect();
     }
 
     QRect Geometry(unsigned long id) const {
@@ -246,6 +252,8 @@ TEST_F(WineWindowTest, ShownClickedAndApplied) {
     ASSERT_NE(linuxWrite, powerOn) << "the Linux write changed nothing";
     Do("reset");
 
+    const QRect trayBefore = TrayPanel();
+    ASSERT_FALSE(trayBefore.isNull()) << "no tray on the X server (scripts/xvfb-test starts one)";
     window = StartWindow();
     unsigned long id = 0;
     ASSERT_TRUE(WaitFor([&] { return (id = FindWindow()) != 0; }, 30s)) << "no window came up\n" << Log();
@@ -274,6 +282,19 @@ TEST_F(WineWindowTest, ShownClickedAndApplied) {
     ASSERT_EQ(qAlpha(skin.pixel(0, 0)), 0) << "the skin's corner is expected to be transparent";
     EXPECT_EQ(shot.pixel(0, 0), desktop.pixel(outside)) << "the window is not shaped";
     EXPECT_NE(shot.pixel(frame.width() / 2, 20), desktop.pixel(outside));
+
+    // The tray icon docks in the X server's tray (Wine embeds it): the tray's
+    // panel grows by an icon and shows more than one plain colour.
+    QRect tray;
+    EXPECT_TRUE(WaitFor([&] { return (tray = TrayPanel()).width() > trayBefore.width(); }, 10s))
+        << "no tray icon (the tray is " << trayBefore.width() << " wide before and " << tray.width() << " after)";
+    if (tray.width() > trayBefore.width()) {
+        const QImage icons = Screen().copy(tray);
+        bool drawn = false;
+        for (int y = 0; y < icons.height() && !drawn; ++y)
+            for (int x = 0; x < icons.width() && !drawn; ++x) drawn = icons.pixel(x, y) != icons.pixel(0, 0);
+        EXPECT_TRUE(drawn) << "the tray's icon is not drawn";
+    }
 
     // A page tab turns the page.
     const QImage before = shot.copy(kPageArea);
