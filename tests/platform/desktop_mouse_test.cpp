@@ -14,6 +14,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <system_error>
 #include <fstream>
 
 using namespace vorla;
@@ -39,7 +40,10 @@ protected:
         unsetenv("DISPLAY");
         unsetenv("XDG_CURRENT_DESKTOP");
     }
-    void TearDown() override { fs::remove_all(home); }
+    void TearDown() override {
+        std::error_code ec; // what a daemon left behind is not the test's fault
+        fs::remove_all(home, ec);
+    }
     fs::path Config(const char* name) const { return home / ".config" / name; }
 
     // The backend chosen for a session that names `currentDesktop`; it must

@@ -62,6 +62,9 @@ inline void EndProcess(pid_t pid, bool group) {
     if (pid <= 0) return;
     ::kill(group ? -pid : pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
+    // The rest of the group (a settings daemon the bus started) may still be
+    // saving its files as it ends: wait for it too, two seconds at most.
+    for (int i = 0; group && i < 100 && ::kill(-pid, 0) == 0; ++i) ::usleep(20000);
 }
 
 class PrivateSessionBus {
