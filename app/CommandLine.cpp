@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/SessionStartEntry.h"
+
 #include <cstdlib>
 
 namespace vorla {
@@ -45,6 +47,8 @@ VorlaCommandLine ParseVorlaCommandLine(const std::vector<std::string>& args) {
         if (a == "--screenshot") {
             if (last || args[i + 1].empty() || args[i + 1][0] == '-') return fail(a + " needs the file to write");
             out.screenshot = args[++i];
+        } else if (a == kTrayArgument) {
+            out.tray = true;
         } else if (IsOption(a, "platform") && !last) {
             out.platform = args[++i];
         }
@@ -53,11 +57,14 @@ VorlaCommandLine ParseVorlaCommandLine(const std::vector<std::string>& args) {
 }
 
 const char* VorlaUsage() {
-    return "usage: vorla [--screenshot FILE.png] [--help] [--version]\n"
+    return "usage: vorla [--tray] [--screenshot FILE.png] [--help] [--version]\n"
            "\n"
            "The configuration program of the mouse: one window and an icon in the notification area.\n"
            "It reads cfg.ini, text.xml and skins/ from its own folder.\n"
            "\n"
+           "  --tray                 start hidden, as an icon in the notification area (the window\n"
+           "                         shows where the desktop has none); the start with the session\n"
+           "                         (the icon's menu) uses it\n"
            "  --screenshot FILE.png  save a picture of the window a moment after it opened, then end\n"
            "  --version              print the version and end\n"
            "  --help                 print this text and end\n"

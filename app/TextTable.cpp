@@ -86,7 +86,8 @@ const std::vector<std::string>& TextKeys() {
 }
 
 const std::vector<std::string>& OwnTextKeys() {
-    static const std::vector<std::string> keys = {"tc_access", "tc_desktop_setting", "tc_profile_changed"};
+    static const std::vector<std::string> keys = {"tc_access", "tc_desktop_setting", "tc_profile_changed",
+                                                   "tc_session_start", "tc_session_start_failed"};
     return keys;
 }
 

@@ -36,7 +36,9 @@ const std::vector<std::string>& TextKeys();
 
 // Keys read beyond those 206, for messages of this port (tc_access: a
 // device node of the mouse is refused; tc_profile_changed: another program
-// changed a profile the window has changed too). Loaded like the others; where a
+// changed a profile the window has changed too; tc_session_start and
+// tc_session_start_failed: the tray menu's start with the session, and why
+// it could not be switched). Loaded like the others; where a
 // language file has no text for one, its user supplies an English text.
 const std::vector<std::string>& OwnTextKeys();
 

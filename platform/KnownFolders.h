@@ -9,6 +9,9 @@ namespace vorla {
 // Folder of the running executable (the application folder).
 std::string ExecutableFolder();
 
+// The running executable's own path (links resolved on Linux).
+std::string ExecutablePath();
+
 // The user's desktop: XDG_DESKTOP_DIR (environment, then user-dirs.dirs),
 // else $HOME/Desktop.
 std::string DesktopFolder();
@@ -21,6 +24,10 @@ std::string LocalAppDataFolder();
 // The user's cache (data that can be made again): $XDG_CACHE_HOME, else
 // $HOME/.cache; created like LocalAppDataFolder.
 std::string CacheFolder();
+
+// The user's configuration: $XDG_CONFIG_HOME, else $HOME/.config (Roaming
+// AppData on Windows); created like LocalAppDataFolder.
+std::string ConfigFolder();
 
 // Whether a file or folder exists at `path`.
 bool PathExists(const std::string& path);

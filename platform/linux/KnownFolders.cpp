@@ -57,11 +57,14 @@ std::string DesktopFromUserDirs() {
 
 } // namespace
 
-std::string ExecutableFolder() {
+std::string ExecutablePath() {
     char buf[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
-    if (n <= 0) return {};
-    std::string path(buf, size_t(n));
+    return n <= 0 ? std::string() : std::string(buf, size_t(n));
+}
+
+std::string ExecutableFolder() {
+    const std::string path = ExecutablePath();
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
@@ -95,6 +98,8 @@ std::string XdgFolder(const char* variable, const char* fallback) {
 std::string LocalAppDataFolder() { return XdgFolder("XDG_DATA_HOME", "/.local/share"); }
 
 std::string CacheFolder() { return XdgFolder("XDG_CACHE_HOME", "/.cache"); }
+
+std::string ConfigFolder() { return XdgFolder("XDG_CONFIG_HOME", "/.config"); }
 
 bool PathExists(const std::string& path) {
     struct stat st {};

@@ -31,7 +31,7 @@ std::string KnownFolder(REFKNOWNFOLDERID id, DWORD flags) {
 
 } // namespace
 
-std::string ExecutableFolder() {
+std::string ExecutablePath() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = ::GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
@@ -42,7 +42,11 @@ std::string ExecutableFolder() {
         }
         path.resize(path.size() * 2); // a long path: try again with room for it
     }
-    const std::string file = Portable(path);
+    return Portable(path);
+}
+
+std::string ExecutableFolder() {
+    const std::string file = ExecutablePath();
     const size_t slash = file.rfind('/');
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
@@ -51,6 +55,8 @@ std::string ExecutableFolder() {
 std::string DesktopFolder() { return KnownFolder(FOLDERID_Desktop, KF_FLAG_DONT_VERIFY); }
 
 std::string LocalAppDataFolder() { return KnownFolder(FOLDERID_LocalAppData, KF_FLAG_CREATE); }
+
+std::string ConfigFolder() { return KnownFolder(FOLDERID_RoamingAppData, KF_FLAG_CREATE); }
 
 // Windows keeps data that can be made again in the user's temporary folder
 // (disk clean-up empties it).

@@ -26,6 +26,7 @@ TEST(CommandLine, Parsing) {
         {{"-platform", "offscreen"}, Action::Run, "", "offscreen"},     // the window system's own option
         {{"--platform", "xcb", "--screenshot", "w.png"}, Action::Run, "w.png", "xcb"},
         {{"-style", "fusion", "-reverse"}, Action::Run, "", ""},        // others are left to it
+        {{"--tray"}, Action::Run, "", ""},
     };
     for (const Case& c : cases) {
         const VorlaCommandLine cl = ParseVorlaCommandLine(c.args);
@@ -38,6 +39,7 @@ TEST(CommandLine, Parsing) {
         }
         EXPECT_EQ(cl.screenshot, c.screenshot) << all;
         EXPECT_EQ(cl.platform, c.platform) << all;
+        EXPECT_EQ(cl.tray, all.find("--tray") != std::string::npos) << all;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "app/SessionStartSwitch.h"
 #include "app/TextTable.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,9 @@ TEST_F(TextTableTest, TheBundledLanguageFileHasEveryText) {
     for (const std::string& key : TextKeys())
         EXPECT_EQ(Text(key).empty(), key == "tc_ex3" || key == "tc_ex4") << key;
     for (const std::string& key : OwnTextKeys()) EXPECT_FALSE(Text(key).empty()) << key;
+    // The English texts the program falls back on are the bundled ones.
+    EXPECT_EQ(Text("tc_session_start"), kSessionStartText);
+    EXPECT_EQ(Text("tc_session_start_failed"), kSessionStartFailedText);
     EXPECT_LE(Text("tc_title").size(), 29u);
 }
 

@@ -160,11 +160,12 @@ public:
     explicit MainWorld(const std::string& opt, bool mouse = true, const std::set<std::string>& leaveOut = {}) {
         const QString root = m_root.path();
         m_app = root.toStdString() + "/app/";
-        for (const char* sub : {"/app/skins", "/home", "/data", "/sysfs"}) QDir().mkpath(root + sub);
+        for (const char* sub : {"/app/skins", "/home", "/data", "/config", "/sysfs"}) QDir().mkpath(root + sub);
         QDir().mkdir(root + "/run");
         QFile::setPermissions(root + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         Set("HOME", root + "/home");
         Set("XDG_DATA_HOME", root + "/data");
+        Set("XDG_CONFIG_HOME", root + "/config"); // the start with the session goes there
         Set("XDG_RUNTIME_DIR", root + "/run");
         Set("QUORVEL_SYSFS", root + "/sysfs"); // no real devices take part
         Set("VORLA_VMOUSE", root + "/run/vm.sock");
@@ -189,7 +190,8 @@ public:
         vorla::MacroList().Clear();
         vorla::SetDialogs(nullptr);
         vorla::SetSystemMouse(nullptr);
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_RUNTIME_DIR", "QUORVEL_SYSFS", "VORLA_VMOUSE"})
+        for (const char* name :
+             {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR", "QUORVEL_SYSFS", "VORLA_VMOUSE"})
             ::unsetenv(name);
     }
 
@@ -205,7 +207,7 @@ public:
             vorla::SetSkinAppFolder(m_app);
             vorla::SetTheme(vorla::ThemeFromConfig(vorla::Config()));
         }
-        window = std::make_unique<vorla::CVorlaDlg>(vorla::VorlaDlgOptions{VORLA_BIN_DIR "/libquorvel.so"});
+        window = std::make_unique<vorla::CVorlaDlg>(options);
         if (aroundInit) aroundInit([this] { window->OnInitDialog(); });
         else window->OnInitDialog();
         QCoreApplication::sendPostedEvents();
@@ -244,6 +246,8 @@ public:
         return out;
     }
 
+    // The window's options (Open takes them): the real HID access library.
+    vorla::VorlaDlgOptions options{VORLA_BIN_DIR "/libquorvel.so"};
     vorla::RecordingDialogs dialogs;
     vorla::RecordingSystemMouse desktop;
     vorla::AppStartup startup;

@@ -57,11 +57,11 @@ private slots:
     }
 
     void trayMenu_data() {
-        QTest::addColumn<int>("item"); // 0 show, 2 exit
+        QTest::addColumn<int>("item"); // 0 show, 3 exit
         QTest::addColumn<bool>("visible");
         QTest::addColumn<bool>("closed");
         QTest::newRow("show") << 0 << true << false;
-        QTest::newRow("exit") << 2 << false << true;
+        QTest::newRow("exit") << 3 << false << true;
     }
     void trayMenu() {
         QFETCH(int, item);
@@ -85,9 +85,58 @@ private slots:
         PostMessage(dlg->Hwnd(), WM_TRAYNOTIFY, 0, WM_RBUTTONUP);
         MainWorld::Pump();
         MainWorld::Pump();
-        QCOMPARE(texts, (QStringList{"Show Vorla", "-", "Exit"}));
+        QCOMPARE(texts, (QStringList{"Show Vorla", "Start with the session", "-", "Exit"}));
         QCOMPARE(dlg->isVisible(), visible);
         QCOMPARE(dlg->Closed(), closed);
+    }
+
+    // The menu's check item shows the session start's state and switches
+    // it: an autostart entry that starts this program hidden in the tray.
+    void trayMenuStartsWithTheSession() {
+        w = std::make_unique<MainWorld>("TrayIcon=1\n");
+        CVorlaDlg* dlg = w->Open();
+        const QString entry = QString::fromStdString(w->Path("config/autostart/Vorla.desktop"));
+        auto choose = [&](bool& checked) { // opens the menu, notes the item's state, chooses it
+            QTimer chooser;
+            chooser.setInterval(10);
+            QObject::connect(&chooser, &QTimer::timeout, [&] {
+                QMenu* menu = dlg->TrayMenu();
+                if (!menu || !menu->isVisible()) return;
+                chooser.stop();
+                QAction* item = menu->actions().at(1);
+                checked = item->isCheckable() && item->isChecked();
+                item->trigger();
+                menu->close();
+            });
+            chooser.start();
+            PostMessage(dlg->Hwnd(), WM_TRAYNOTIFY, 0, WM_RBUTTONUP);
+            MainWorld::Pump();
+            MainWorld::Pump();
+        };
+        bool checked = true;
+        choose(checked);
+        QVERIFY(!checked);
+        QFile file(entry);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(entry));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY2(text.contains("\nExec=" + QCoreApplication::applicationFilePath() + " --tray\n"), qPrintable(text));
+        QVERIFY2(text.contains("\nName=Vorla Gaming Mouse\n"), qPrintable(text));
+        choose(checked);
+        QVERIFY(checked);
+        QVERIFY(!QFile::exists(entry));
+        QVERIFY(w->dialogs.Boxes().empty());
+
+        // Where it cannot be written, the user is told why and the state stays.
+        QDir().rmdir(QString::fromStdString(w->Path("config/autostart")));
+        QFile block(QString::fromStdString(w->Path("config/autostart")));
+        QVERIFY(block.open(QIODevice::WriteOnly));
+        block.close();
+        choose(checked);
+        QVERIFY(!checked);
+        QCOMPARE(w->BoxTexts(), std::vector<std::string>{"The start with the session could not be changed: " +
+                                                         w->Path("config/autostart") + " is not a folder"});
+        choose(checked);
+        QVERIFY(!checked);
     }
 };
 

@@ -107,7 +107,7 @@ private slots:
         emit dlg->Tray().Icon()->activated(QSystemTrayIcon::DoubleClick);
         QTRY_VERIFY(dlg->isVisible());
 
-        // The icon's menu: show, a separator, exit.
+        // The icon's menu: show, start with the session, a separator, exit.
         QStringList texts;
         QTimer chooser;
         chooser.setInterval(10);
@@ -116,13 +116,13 @@ private slots:
             if (!menu || !menu->isVisible()) return;
             chooser.stop();
             for (QAction* a : menu->actions()) texts << (a->isSeparator() ? QString("-") : a->text());
-            menu->actions().at(2)->trigger();
+            menu->actions().at(3)->trigger();
             menu->close();
         });
         chooser.start();
         emit dlg->Tray().Icon()->activated(QSystemTrayIcon::Context);
         QTRY_VERIFY(dlg->Closed());
-        QCOMPARE(texts, (QStringList{"Show Vorla", "-", "Exit"}));
+        QCOMPARE(texts, (QStringList{"Show Vorla", "Start with the session", "-", "Exit"}));
         QVERIFY(!dlg->Tray().Exists());
     }
 

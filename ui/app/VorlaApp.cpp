@@ -1,5 +1,6 @@
 #include "ui/app/VorlaApp.h"
 
+#include "app/CommandLine.h"
 #include "app/Log.h"
 #include "config/AppConfig.h"
 #include "platform/KnownFolders.h"
@@ -23,7 +24,6 @@ namespace vorla {
 
 namespace {
 
-constexpr const char* kScreenshotFlag = "--screenshot";
 constexpr int kScreenshotDelayMs = 2500;
 
 // The interface as start-up leaves it for the windows: skins of the
@@ -41,9 +41,11 @@ CVorlaApp::CVorlaApp(int& argc, char** argv) : QApplication(argc, argv) {
 
 int CVorlaApp::Run() {
     SetDialogs(&m_dialogs);
-    const QStringList args = arguments();
-    const int shot = int(args.indexOf(kScreenshotFlag));
-    const int status = RunWindow(shot > 0 && shot + 1 < args.size() ? args[shot + 1] : QString());
+    // What is left of the command line once the window system took its own.
+    std::vector<std::string> args;
+    for (const QString& a : arguments().mid(1)) args.push_back(a.toStdString());
+    const VorlaCommandLine commandLine = ParseVorlaCommandLine(args);
+    const int status = RunWindow(QString::fromStdString(commandLine.screenshot), commandLine.tray);
     SetDialogs(nullptr);
     return status;
 }
@@ -67,7 +69,7 @@ void CVorlaApp::TakeScreenshot(CVorlaDlg& window, const QString& path) {
     window.Exit();
 }
 
-int CVorlaApp::RunWindow(const QString& screenshot) {
+int CVorlaApp::RunWindow(const QString& screenshot, bool tray) {
     int status = 0;
     switch (m_startup.Run(ExecutableFolder())) {
     case AppStartup::Result::ConfigFailed:
@@ -90,7 +92,9 @@ int CVorlaApp::RunWindow(const QString& screenshot) {
         m_mainWindowReached = true;
         // Skin pictures decoded once are mapped from the user's cache later.
         SkinCache skinCache(SkinCache::DefaultFolder());
-        CVorlaDlg window;
+        VorlaDlgOptions options;
+        options.startInTray = tray;
+        CVorlaDlg window(options);
         if (!screenshot.isEmpty())
             QTimer::singleShot(kScreenshotDelayMs, &window, [&window, screenshot] { TakeScreenshot(window, screenshot); });
         window.exec();

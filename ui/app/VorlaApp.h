@@ -20,10 +20,11 @@ public:
     // Start-up, window, exit; returns the process exit status.
     //   --screenshot OUT.png  saves a picture of the window a moment after it
     //                         opened, then exits
+    //   --tray                starts hidden in the notification area
     int Run();
 
 private:
-    int RunWindow(const QString& screenshot);
+    int RunWindow(const QString& screenshot, bool tray);
     static void TakeScreenshot(CVorlaDlg& window, const QString& path);
     void ExitInstance();
 

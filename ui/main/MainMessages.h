@@ -17,6 +17,7 @@ constexpr WPARAM DBT_DEVICEREMOVECOMPLETE = 0x8004;
 // Commands of the tray icon's menu.
 constexpr WPARAM ID_TRAY_SHOW = 24576;
 constexpr WPARAM ID_TRAY_EXIT = 24577;
+constexpr WPARAM ID_TRAY_SESSION_START = 24578; // lParam: 1 on, 0 off
 
 // Timers.
 constexpr int kWelcomeTimerId = 577; // end of the welcome screen

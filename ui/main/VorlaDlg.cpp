@@ -6,6 +6,7 @@
 #include "ui/skin/QtText.h"
 
 #include "app/Log.h"
+#include "app/SessionStartSwitch.h"
 #include "app/Startup.h"
 #include "app/TextTable.h"
 #include "config/AppConfig.h"
@@ -50,6 +51,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <cstdio>
 #include <future>
 #include <optional>
 #include <vector>
@@ -102,7 +104,7 @@ CVorlaDlg::CVorlaDlg(VorlaDlgOptions options)
     : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint), MessageWindow<CVorlaDlg>(this),
       m_options(std::move(options)) {
     const AppConfig& c = Config();
-    m_visibleFlag = c.TrayIcon != 1 && c.ShowWelcome == 0;
+    m_visibleFlag = c.TrayIcon != 1 && c.ShowWelcome == 0 && !StartsInTray();
     m_welcomeTimer.setSingleShot(true);
     m_welcomeTimer.setInterval(kWelcomeTimeMs);
     connect(&m_welcomeTimer, &QTimer::timeout, this, &CVorlaDlg::OnWelcomeTimer);
@@ -161,8 +163,8 @@ void CVorlaDlg::OnInitDialog() {
     // is done here, while the window's picture is being decoded.
     UiFont();
 
-    // 2. The welcome screen for two seconds.
-    if (c.ShowWelcome != 0) {
+    // 2. The welcome screen for two seconds (not for a start in the tray).
+    if (c.ShowWelcome != 0 && !StartsInTray()) {
         m_welcome = new CFlashDlg();
         m_welcome->Start();
         m_welcomeTimer.start();
@@ -223,7 +225,12 @@ void CVorlaDlg::OnInitDialog() {
     if (c.TrayIcon == 1 || c.TrayIcon == 3) {
         BuildProfileList();
         listBuilt = true;
-        if (!m_tray.Add(m_icon, Q(c.Title), Hwnd())) LogPrint("No notification area: the tray icon is not added");
+        if (!m_tray.Add(m_icon, Q(c.Title), Hwnd())) {
+            LogPrint("No notification area: the tray icon is not added");
+            if (StartsInTray()) WaitForNotificationArea();
+        }
+    } else if (m_options.startInTray) {
+        LogPrint("--tray: TrayIcon=%d gives no tray icon; the window shows", int(c.TrayIcon));
     }
 
     // 14. A list step 13 has just read from the same files is not read a
@@ -248,6 +255,35 @@ void CVorlaDlg::OnInitDialog() {
 
     // What this start asked for, for the next one to read ahead.
     if (cache) cache->KeepStartupPictures(pictures.Served());
+}
+
+bool CVorlaDlg::StartsInTray() const {
+    const int tray = Config().TrayIcon;
+    return m_options.startInTray && (tray == 1 || tray == 3);
+}
+
+void CVorlaDlg::WaitForNotificationArea() {
+    constexpr int kLookEveryMs = 250;
+    m_trayWait.setInterval(kLookEveryMs);
+    connect(&m_trayWait, &QTimer::timeout, this, [this] {
+        m_trayWaitedMs += m_trayWait.interval();
+        if (m_tray.Add(m_icon, Q(Config().Title), Hwnd())) {
+            m_trayWait.stop();
+            LogPrint("The notification area came up after %d ms: the tray icon is added", m_trayWaitedMs);
+            return;
+        }
+        if (m_trayWaitedMs < m_options.trayWaitMs) return;
+        m_trayWait.stop();
+        // Some desktops (several Wayland ones) have no notification area:
+        // the user gets the window rather than nothing at all.
+        LogPrint("--tray: no notification area after %d ms (no tray host runs): the window is shown instead",
+                 m_trayWaitedMs);
+        std::fprintf(stderr, "vorla: --tray: the desktop has no notification area (no tray host runs); "
+                             "the window is shown instead\n");
+        m_visibleFlag = true;
+        ShowMainWindow(false);
+    });
+    m_trayWait.start();
 }
 
 SkinRequest CVorlaDlg::MainPicture() {
@@ -605,6 +641,12 @@ void CVorlaDlg::ShowTrayMenu() {
     const HWND self = Hwnd();
     connect(menu.addAction(Q(Text("tc_config"))), &QAction::triggered, this,
             [self] { PostMessage(self, WM_COMMAND, ID_TRAY_SHOW, 0); });
+    const std::string& sessionText = Text("tc_session_start");
+    QAction* session = menu.addAction(Q(sessionText.empty() ? kSessionStartText : sessionText));
+    session->setCheckable(true);
+    session->setChecked(SessionStartIsOn());
+    connect(session, &QAction::triggered, this,
+            [self](bool on) { PostMessage(self, WM_COMMAND, ID_TRAY_SESSION_START, on ? 1 : 0); });
     menu.addSeparator();
     connect(menu.addAction(Q(Text("tc_exit"))), &QAction::triggered, this,
             [self] { PostMessage(self, WM_COMMAND, ID_TRAY_EXIT, 0); });
@@ -612,9 +654,13 @@ void CVorlaDlg::ShowTrayMenu() {
     m_trayMenu = nullptr;
 }
 
-LRESULT CVorlaDlg::OnCommand(WPARAM wParam, LPARAM) {
+LRESULT CVorlaDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (wParam == ID_TRAY_SHOW) ShowMainWindow();
     else if (wParam == ID_TRAY_EXIT && !RefusedWhileRecording()) Exit();
+    else if (wParam == ID_TRAY_SESSION_START) {
+        std::string message;
+        if (!SwitchSessionStart(lParam != 0, message)) Dialogs().Message(Hwnd(), message);
+    }
     return 0;
 }
 
@@ -639,6 +685,7 @@ void CVorlaDlg::OnDestroy() {
     m_destroyed = true;
     m_instance.Withdraw();
     m_welcomeTimer.stop();
+    m_trayWait.stop();
     delete m_welcome;
     m_welcome = nullptr;
     delete m_popup;

@@ -47,6 +47,11 @@ class MacroLibrary;
 struct VorlaDlgOptions {
     // The HID access library: a file name (the program's folder first) or a path.
     std::string hidLibrary = kHidLibraryFile;
+    // vorla --tray: start hidden in the notification area (with TrayIcon 1
+    // or 3). Where there is none, the window waits `trayWaitMs` for one (a
+    // session starts its panel and its programs at once), then shows.
+    bool startInTray = false;
+    int trayWaitMs = 5000;
 };
 
 class CVorlaDlg : public QDialog, public MessageWindow<CVorlaDlg> {
@@ -115,6 +120,8 @@ public:
     QMenu* TrayMenu() const { return m_trayMenu; }
     CFlashDlg* Welcome() const { return m_welcome; }
     bool WelcomeTimerActive() const { return m_welcomeTimer.isActive(); }
+    // Started with --tray, with a tray icon the configuration asks for.
+    bool StartsInTray() const;
     CKeyDlg* KeyPage() const { return m_keyDlg; }
     // The pages other than the button page are made when first shown or
     // needed: these make one at once if need be (and bring it to what the
@@ -185,6 +192,9 @@ private:
     void OnDeviceArrival();
     void OnDeviceRemoval();
     void ShowTrayMenu();
+    // --tray without a notification area yet: looks again until one is
+    // there or the wait is over; then the window shows instead.
+    void WaitForNotificationArea();
     void ReplayDeferred();
     void OnDestroy();
 
@@ -230,6 +240,8 @@ private:
     CNotifyDlg* m_popup = nullptr;
     CFlashDlg* m_welcome = nullptr;
     QTimer m_welcomeTimer;
+    QTimer m_trayWait;
+    int m_trayWaitedMs = 0;
     QPointer<QMenu> m_trayMenu;
     QEventLoop* m_loop = nullptr;
     WindowDrag m_drag;
