@@ -61,6 +61,7 @@ vorla_windows_resources(vorlactl "Vorla command line")
 # and a README for Windows users.
 set(VORLA_WINDOWS_ZIP "${CMAKE_BINARY_DIR}/vorla-${PROJECT_VERSION}-windows-x64.zip")
 find_program(VORLA_OBJDUMP NAMES x86_64-w64-mingw32-objdump REQUIRED)
+find_program(VORLA_STRIP NAMES x86_64-w64-mingw32-strip REQUIRED)
 file(GLOB_RECURSE _product CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/product/*)
 add_custom_command(OUTPUT "${VORLA_WINDOWS_ZIP}"
     COMMAND ${CMAKE_COMMAND}
@@ -73,9 +74,44 @@ add_custom_command(OUTPUT "${VORLA_WINDOWS_ZIP}"
         -DQT=${VORLA_QT_WINDOWS_DIR}
         -DCXX=${CMAKE_CXX_COMPILER}
         -DOBJDUMP=${VORLA_OBJDUMP}
+        -DSTRIP=${VORLA_STRIP}
         -P ${CMAKE_SOURCE_DIR}/cmake/WindowsZip.cmake
     DEPENDS vorla vorlactl quorvel ${CMAKE_SOURCE_DIR}/cmake/WindowsZip.cmake
             ${CMAKE_SOURCE_DIR}/packaging/windows/README.txt ${_product}
     COMMENT "Assembling ${VORLA_WINDOWS_ZIP}"
     VERBATIM) # the programs' list is |-separated: no shell pipe
 add_custom_target(windows_zip DEPENDS "${VORLA_WINDOWS_ZIP}")
+
+# build-win/vorla-<version>-windows-x64.msi: the installer (wixl, of
+# msitools), made from the zip's files: per machine into Program Files\Vorla,
+# a Start-menu shortcut, an entry in "Apps & features", upgrades by its
+# upgrade code (packaging/windows/vorla.wxs).
+find_program(VORLA_WIXL NAMES wixl REQUIRED)
+find_program(VORLA_WIXL_HEAT NAMES wixl-heat REQUIRED)
+set(VORLA_WINDOWS_MSI "${CMAKE_BINARY_DIR}/vorla-${PROJECT_VERSION}-windows-x64.msi")
+function(vorla_windows_msi output version stage)
+    add_custom_command(OUTPUT "${output}"
+        COMMAND ${CMAKE_COMMAND}
+            -DZIP=${VORLA_WINDOWS_ZIP}
+            -DNAME=vorla-${PROJECT_VERSION}-windows-x64
+            -DSTAGE=${stage}
+            -DMSI=${output}
+            -DVERSION=${version}
+            -DWXS=${CMAKE_SOURCE_DIR}/packaging/windows/vorla.wxs
+            -DWIXL=${VORLA_WIXL}
+            -DWIXL_HEAT=${VORLA_WIXL_HEAT}
+            -P ${CMAKE_SOURCE_DIR}/cmake/WindowsMsi.cmake
+        DEPENDS "${VORLA_WINDOWS_ZIP}" ${CMAKE_SOURCE_DIR}/cmake/WindowsMsi.cmake
+                ${CMAKE_SOURCE_DIR}/packaging/windows/vorla.wxs
+        COMMENT "Building ${output}"
+        VERBATIM)
+endfunction()
+vorla_windows_msi("${VORLA_WINDOWS_MSI}" "${PROJECT_VERSION}" "${CMAKE_BINARY_DIR}/msi")
+add_custom_target(windows_msi DEPENDS "${VORLA_WINDOWS_MSI}")
+# For the installer's test (win_installer): the same files as the next
+# version, which must replace this one in place.
+math(EXPR _next_patch "${PROJECT_VERSION_PATCH} + 1")
+set(VORLA_WINDOWS_MSI_NEXT_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${_next_patch}")
+set(VORLA_WINDOWS_MSI_NEXT "${CMAKE_BINARY_DIR}/tests/vorla-${VORLA_WINDOWS_MSI_NEXT_VERSION}-test.msi")
+vorla_windows_msi("${VORLA_WINDOWS_MSI_NEXT}" "${VORLA_WINDOWS_MSI_NEXT_VERSION}" "${CMAKE_BINARY_DIR}/msi-next")
+add_custom_target(windows_msi_next DEPENDS "${VORLA_WINDOWS_MSI_NEXT}")

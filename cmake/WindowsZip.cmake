@@ -7,6 +7,8 @@
 #   QT        Qt for Windows (scripts/qt-windows)
 #   CXX       the cross compiler (it knows where its runtime DLLs are)
 #   OBJDUMP   the cross objdump (it lists a program's imports)
+#   STRIP     the cross strip: the programs and DLLs go without their symbol
+#             tables and debug information (nothing a user's run needs)
 #
 # The DLLs are found by following the imports of every program and plugin,
 # and of every DLL found that way, through Qt's DLLs and the compiler's
@@ -90,6 +92,30 @@ while(queue)
         endif()
     endforeach()
 endwhile()
+
+# Stripped: the symbol tables and debug information are for a developer's
+# debugger; Windows loads a program by its import and export tables, which stay.
+file(GLOB_RECURSE binaries "${dest}/*.exe" "${dest}/*.dll")
+set(before 0)
+set(after 0)
+foreach(b ${binaries})
+    file(SIZE "${b}" size)
+    math(EXPR before "${before} + ${size}")
+    if(b MATCHES "\\.exe$")
+        set(how --strip-all)
+    else()
+        set(how --strip-unneeded)
+    endif()
+    execute_process(COMMAND "${STRIP}" ${how} "${b}" RESULT_VARIABLE failed ERROR_VARIABLE errors)
+    if(failed)
+        message(FATAL_ERROR "${STRIP} ${how} ${b}: ${errors}")
+    endif()
+    file(SIZE "${b}" size)
+    math(EXPR after "${after} + ${size}")
+endforeach()
+math(EXPR before_kb "${before} / 1024")
+math(EXPR after_kb "${after} / 1024")
+message(STATUS "${ZIP}: programs and DLLs ${before_kb} KiB, stripped ${after_kb} KiB")
 
 file(COPY "${PRODUCT}/" DESTINATION "${dest}")
 file(COPY "${README}" DESTINATION "${dest}")
