@@ -27,8 +27,10 @@ if(failed)
     message(FATAL_ERROR "wixl-heat could not list ${STAGE}/${NAME}")
 endif()
 
-execute_process(COMMAND "${WIXL}" -a x64 -D "SourceDir=${STAGE}/${NAME}" -D "Version=${VERSION}" -D Win64=yes
+# wixl finds files only by relative names: it runs in the stage.
+execute_process(COMMAND "${WIXL}" -a x64 -D "SourceDir=${NAME}" -D "Version=${VERSION}" -D Win64=yes
                         -o "${MSI}" "${WXS}" "${STAGE}/files.wxs"
+                WORKING_DIRECTORY "${STAGE}"
                 RESULT_VARIABLE failed ERROR_VARIABLE errors)
 if(failed)
     message(FATAL_ERROR "wixl could not build ${MSI}: ${errors}")

@@ -64,7 +64,7 @@ protected:
         next = Env("VORLA_WIN_MSI_NEXT");
         if (msi.empty() || next.empty()) GTEST_SKIP() << "VORLA_WIN_MSI(_NEXT) not set (scripts/test --windows sets them)";
         prefix = Env("WINEPREFIX");
-        ASSERT_TRUE(!prefix.empty() && fs::exists(prefix / "system.reg")) << "no Wine prefix (scripts/test --windows makes one)";
+        ASSERT_TRUE(!prefix.empty() && fs::exists(prefix / "drive_c")) << "no Wine prefix (scripts/test --windows makes one)";
         // Wine turns Start-menu shortcuts into menu entries of the Linux
         // desktop: those go to a home of the test's own, not the user's.
         home = fs::temp_directory_path() / ("vorla-wine-installer-" + std::to_string(::getpid()));
@@ -165,7 +165,9 @@ TEST_F(WineInstallerTest, InstalledUpgradedRemoved) {
     std::vector<fs::path> shortcuts = Shortcuts();
     ASSERT_EQ(shortcuts.size(), 1u) << "no Start-menu shortcut";
     const std::string lnk = FileBytes(shortcuts[0]);
-    EXPECT_NE(lnk.find(Utf16("Program Files\\Vorla\\vorla.exe")), std::string::npos);
+    const std::string target = "Program Files\\Vorla\\vorla.exe"; // stored in ANSI or UTF-16
+    EXPECT_TRUE(lnk.find(target) != std::string::npos || lnk.find(Utf16(target)) != std::string::npos)
+        << "the shortcut does not name the installed vorla.exe";
     EXPECT_NE(lnk.find(Utf16("vorla.ico")), std::string::npos) << "the shortcut names no icon";
     const std::string productCode = firstKey.substr(firstKey.rfind('\\') + 1);
     EXPECT_EQ(FileBytes(Drive() / "windows" / "Installer" / productCode / "vorla.ico"),
