@@ -86,7 +86,7 @@ const std::vector<std::string>& TextKeys() {
 }
 
 const std::vector<std::string>& OwnTextKeys() {
-    static const std::vector<std::string> keys = {"tc_access", "tc_desktop_setting", "tc_profile_changed"};
+    static const std::vector<std::string> keys = {"tc_access", "tc_desktop_setting", "tc_profile_changed", "tc_name_unusable"};
     return keys;
 }
 

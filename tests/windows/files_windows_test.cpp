@@ -112,9 +112,9 @@ TEST_F(FileNamesWindows, OnlyFilesOnDiskAreReadAndNewFilesAreNew) {
     std::fclose(f);
     EXPECT_EQ(OpenFile(file, "wbx"), nullptr); // never through an existing name
     EXPECT_EQ(errno, EEXIST);
-    EXPECT_TRUE(UserMayWrite(file));
+    EXPECT_FALSE(FileIsReadOnly(file));
     ::SetFileAttributesW(win32::Wide(file).c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_FALSE(UserMayWrite(file));
+    EXPECT_TRUE(FileIsReadOnly(file));
     ::SetFileAttributesW(win32::Wide(file).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 

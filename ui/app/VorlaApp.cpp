@@ -74,8 +74,8 @@ int CVorlaApp::RunWindow(const QString& screenshot) {
         status = 1;
         break;
     case AppStartup::Result::NoDataFolder:
-        std::fprintf(stderr, "vorla: %s\n", kNoDataFolderMessage);
-        Dialogs().SystemBox(std::string("Vorla: ") + kNoDataFolderMessage, "Error");
+        std::fprintf(stderr, "vorla: %s\n", NoLocalAppDataMessage().c_str());
+        Dialogs().SystemBox("Vorla: " + NoLocalAppDataMessage(), "Error");
         status = 1;
         break;
     case AppStartup::Result::AlreadyRunning:

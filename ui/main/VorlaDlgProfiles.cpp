@@ -51,7 +51,10 @@ void CVorlaDlg::BuildProfileList() {
     const StoredProfiles stored = vorla::BuildProfileList(m_list, DataFolder(), true);
     const int loaded = stored.loaded;
     const uint32_t storedId = stored.storedId;
-    if (!stored.unreadable.empty()) Dialogs().SystemBox(UnreadableProfilesMessage(stored), c.Title);
+    // Also when pro.dct is there but cannot be opened now: the window then
+    // shows new profiles, and its saves merge with the file once it can be
+    // read (nothing replaces it meanwhile).
+    if (const std::string text = UnreadableProfilesMessage(stored); !text.empty()) Dialogs().SystemBox(text, c.Title);
     // 3.
     if (m_list.Count() != size_t(kProfileCount)) Dialogs().SystemBox(kError889, c.Title);
 
