@@ -94,7 +94,7 @@ protected:
     void SetUp() override {
         WineCliTest::SetUp();
         if (IsSkipped()) return;
-        mouse = std::make_unique<vorla::vmouse::PrivateMouse>(kLinuxBin + "/vorla-vmouse", "tcp:127.0.0.1:0");
+        mouse = std::make_unique<vmouse::PrivateMouse>(kLinuxBin + "/vorla-vmouse", "tcp:127.0.0.1:0");
         ASSERT_TRUE(mouse->Running()) << mouse->Error();
     }
     void TearDown() override {
@@ -106,7 +106,7 @@ protected:
         EXPECT_TRUE(mouse->Run(command, reply)) << command << ": " << reply;
         return reply;
     }
-    std::unique_ptr<vorla::vmouse::PrivateMouse> mouse;
+    std::unique_ptr<vmouse::PrivateMouse> mouse;
 };
 
 } // namespace winetest

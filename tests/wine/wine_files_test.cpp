@@ -105,8 +105,9 @@ TEST_F(WineFilesTest, AHeldStateFileIsNotABadFile) {
         ASSERT_TRUE(holder.Held()) << holder.Said();
         const Result got = Run(Side::Windows, r.command);
         EXPECT_EQ(got.status, 1) << r.command << "\n" << got.out;
-        EXPECT_NE(got.out.find(std::string(r.file) + " cannot be opened now (it is in use by another program)"),
-                  std::string::npos)
+        // Read with the holder's leave ("read"), refused at the save; else at the read.
+        EXPECT_NE(got.out.find(std::string("d/") + r.file), std::string::npos) << r.command << "\n" << got.out;
+        EXPECT_NE(got.out.find("it is in use by another program"), std::string::npos)
             << r.command << "\n" << got.out;
         ExpectUntouched(r.command);
     }
@@ -124,8 +125,12 @@ TEST_F(WineFilesTest, AHeldStateFileIsNotABadFile) {
 // The state files are found by what they are, not how they are spelled:
 // letter case, a folder's case, the \\?\ form are all pro.dct on Windows.
 TEST_F(WineFilesTest, AnExportNeverReplacesAStateFileWhateverItsSpelling) {
-    const std::string unc = "'\\\\?\\Z:" + (dir / "d").string() + "\\pro.dct'";
-    for (const std::string target : {"d/PRO.DCT", "d/Pro.Dct", "D/pro.dct", "d/CURID.DCT", "d/./Mac/../pro.dct", unc}) {
+    std::string unc = "Z:" + (dir / "d" / "pro.dct").string();
+    for (char& c : unc)
+        if (c == '/') c = '\\';
+    unc = Quoted("\\\\?\\" + unc);
+    for (const std::string& target : std::vector<std::string>{"d/PRO.DCT", "d/Pro.Dct", "D/pro.dct", "d/CURID.DCT",
+                                                              "d/./Mac/../pro.dct", unc}) {
         const Result got = Run(Side::Windows, "profile export 1 " + target + " --force --data-dir d");
         EXPECT_EQ(got.status, 1) << target << "\n" << got.out;
         EXPECT_NE(got.out.find("vorlactl never writes over it"), std::string::npos) << target << "\n" << got.out;
@@ -168,6 +173,7 @@ TEST_F(WineFilesTest, MacroNamesFoldLikeTheFileSystem) {
 TEST_F(WineFilesTest, LongPathsListWhatIsWritten) {
     std::string deep = "d";
     while (deep.size() < 300) deep += "/folder-with-a-long-name-" + std::to_string(deep.size());
+    fs::create_directories(dir / deep);
     WriteMacro(dir / "Burst.mck", "Burst");
     const Result imported = Run(Side::Windows, "macro import Burst.mck --data-dir " + deep);
     EXPECT_EQ(imported.status, 0) << imported.out;
@@ -175,8 +181,8 @@ TEST_F(WineFilesTest, LongPathsListWhatIsWritten) {
     const Result listed = Both("macro list --data-dir " + deep);
     EXPECT_NE(listed.out.find("Burst"), std::string::npos) << listed.out;
     // A macro in a folder below, 286 characters from the data folder's root.
-    std::string sub = "Mac/Guns";
-    while (sub.size() < 286 - 20) sub += "/sub-" + std::to_string(sub.size());
+    std::string sub = "Mac/Guns"; // three folders below it: within the library's depth
+    for (int level = 0; level < 3; ++level) sub += "/" + std::string(90, char('a' + level));
     fs::create_directories(dir / "d" / sub);
     WriteMacro(dir / "d" / sub / "Spray.mck", "Spray");
     const Result both = Both("macro list --data-dir d");
@@ -210,7 +216,7 @@ TEST_F(WineFilesTest, ProfileImportsAreAllOrNothing) {
             const Result in = Run(Side::Linux, "macro import " + Quoted(source + "/" + name + ".mck") + " --data-dir " + source);
             ASSERT_EQ(in.status, 0) << in.out;
             const Result set = Run(Side::Linux, "profile set 1 button 1 " + std::to_string(button++) + " " +
-                                                    Quoted("Macro " + name) + " --data-dir " + source);
+                                                    Quoted("Macro - " + name) + " --data-dir " + source);
             ASSERT_EQ(set.status, 0) << set.out;
         }
         ASSERT_EQ(Run(Side::Linux, "profile export 1 " + source + ".cjg --data-dir " + source).status, 0);
@@ -230,18 +236,17 @@ TEST_F(WineFilesTest, ProfileImportsAreAllOrNothing) {
         // Both buttons play a macro the library has.
         const Result shown = Run(Side::Windows, "profile show 1 --json --data-dir " + target);
         const Result macros = Run(Side::Windows, "macro list --json --data-dir " + target);
-        for (const std::string key : {"\"macro_id\": "}) {
-            size_t at = 0;
-            int found = 0;
-            while ((at = shown.out.find(key, at)) != std::string::npos) {
-                at += key.size();
-                const unsigned long id = std::strtoul(shown.out.c_str() + at, nullptr, 10);
-                if (id == 0) continue;
-                ++found;
-                EXPECT_NE(macros.out.find("\"id\": " + std::to_string(id)), std::string::npos) << id << "\n" << macros.out;
-            }
-            EXPECT_EQ(found, 2) << shown.out;
+        const std::string key = "\"macro_id\": ";
+        size_t at = 0;
+        int found = 0;
+        while ((at = shown.out.find(key, at)) != std::string::npos) {
+            at += key.size();
+            const unsigned long id = std::strtoul(shown.out.c_str() + at, nullptr, 10);
+            if (id == 0) continue;
+            ++found;
+            EXPECT_NE(macros.out.find("\"id\": " + std::to_string(id)), std::string::npos) << id << "\n" << macros.out;
         }
+        EXPECT_EQ(found, 2) << shown.out;
     }
 }
 
@@ -264,16 +269,34 @@ TEST_F(WineFilesTest, ForceReadOnlyAndLostOutputAlike) {
         ::chmod((dir / "d" / file).c_str(), 0644);
     }
 
-    for (const std::string args : {"profile list --data-dir d", "profile show 1 --json --data-dir d"}) {
+    for (const char* args : {"profile list --data-dir d", "profile show 1 --json --data-dir d"}) {
         for (Side side : {Side::Linux, Side::Windows}) {
             const std::string program = side == Side::Linux ? Quoted(kLinuxBin + "/vorlactl")
                                                             : "wine " + Quoted(WindowsBin() + "/vorlactl.exe");
-            const auto r = testsupport::RunCommand("cd " + Quoted(dir.string()) + " && " + program + " " + args +
+            const auto r = testsupport::RunCommand("cd " + Quoted(dir.string()) + " && " + program + " " + std::string(args) +
                                                    " 2>&1 >/dev/full");
             EXPECT_EQ(r.status, 1) << Name(side) << " " << args << "\n" << r.out;
             EXPECT_NE(r.out.find("the output could not be written"), std::string::npos) << Name(side) << "\n" << r.out;
         }
     }
+}
+
+// Without a local application data folder, the message names Windows' own
+// setting, not Linux's HOME.
+TEST_F(WineCliTest, NoDataFolderIsToldInWindowsWords) {
+    const std::string key = "'HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders'";
+    auto setLocalAppData = [&](const std::string& value) {
+        return testsupport::RunCommand("wine reg add " + key + " /v 'Local AppData' /t REG_EXPAND_SZ /d " +
+                                       Quoted(value) + " /f >/dev/null 2>&1")
+                   .status == 0;
+    };
+    ASSERT_TRUE(setLocalAppData("Q:\\nowhere"));
+    const Result got = Run(Side::Windows, "profile list");
+    ASSERT_TRUE(setLocalAppData("%USERPROFILE%\\AppData\\Local")); // the prefix's own value again
+    EXPECT_EQ(got.status, 1) << got.out;
+    EXPECT_NE(got.out.find("no local application data folder"), std::string::npos) << got.out;
+    EXPECT_NE(got.out.find("\"Local AppData\""), std::string::npos) << got.out;
+    EXPECT_EQ(got.out.find("HOME"), std::string::npos) << got.out;
 }
 
 } // namespace
