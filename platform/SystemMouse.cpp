@@ -44,6 +44,11 @@ void Choose() {
 } // namespace
 
 void ChooseSystemMouseAhead(std::function<void()> whenChosen) {
+    // An installed backend (a test's) is the one used: nothing to choose.
+    if (g_installed.load()) {
+        if (whenChosen) whenChosen();
+        return;
+    }
     Choice& c = TheChoice();
     {
         std::lock_guard<std::mutex> lock(c.mutex);

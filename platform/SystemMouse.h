@@ -49,7 +49,8 @@ void SetSystemMouse(SystemMouseBackend* backend); // not owned; null restores th
 
 // Starts choosing the platform's backend on a thread of its own (once);
 // `whenChosen` runs on that thread when it is chosen (at once, here, when
-// it already is). A window thread posts from there to itself.
+// it already is, or when one is installed). A window thread posts from
+// there to itself.
 void ChooseSystemMouseAhead(std::function<void()> whenChosen = {});
 // The backend when it is chosen (or installed), else null; never waits.
 SystemMouseBackend* SystemMouseIfChosen();
