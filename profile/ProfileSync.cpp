@@ -52,6 +52,34 @@ bool ProfileMerge::Changed() const {
            });
 }
 
+namespace {
+
+bool SameProfiles(const std::vector<ProfileFile>& a, const std::vector<ProfileFile>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameProfile(a[i], b[i])) return false;
+    return true;
+}
+
+bool SharesAnId(const ProfileState& a, const ProfileState& b) {
+    for (const ProfileFile& p : a.profiles)
+        for (const ProfileFile& q : b.profiles)
+            if (p.dwID != 0 && p.dwID == q.dwID) return true;
+    return false;
+}
+
+} // namespace
+
+DiskVerdict JudgeDisk(const ProfileState& base, BaseKind kind, const ProfileState* disk, const ProfileState& mine) {
+    if (!disk) return DiskVerdict::Unreadable;
+    if (!mine.profiles.empty() && SameProfiles(disk->profiles, mine.profiles))
+        return *disk == base ? DiskVerdict::Nothing : DiskVerdict::Merge;
+    if (kind == BaseKind::Lost) return DiskVerdict::Replaced;
+    if (*disk == base) return DiskVerdict::Nothing;
+    if (kind == BaseKind::Saved && !base.profiles.empty() && !SharesAnId(base, *disk)) return DiskVerdict::Replaced;
+    return DiskVerdict::Merge;
+}
+
 ProfileMerge MergeProfiles(const ProfileState& base, const ProfileState& mine, const ProfileState& disk) {
     ProfileMerge m;
     const size_t n = std::max({base.profiles.size(), mine.profiles.size(), disk.profiles.size()});

@@ -205,7 +205,8 @@ public:
             vorla::SetSkinAppFolder(m_app);
             vorla::SetTheme(vorla::ThemeFromConfig(vorla::Config()));
         }
-        window = std::make_unique<vorla::CVorlaDlg>(vorla::VorlaDlgOptions{VORLA_BIN_DIR "/libquorvel.so"});
+        options.hidLibrary = VORLA_BIN_DIR "/libquorvel.so";
+        window = std::make_unique<vorla::CVorlaDlg>(options);
         if (aroundInit) aroundInit([this] { window->OnInitDialog(); });
         else window->OnInitDialog();
         QCoreApplication::sendPostedEvents();
@@ -244,6 +245,7 @@ public:
         return out;
     }
 
+    vorla::VorlaDlgOptions options; // the window's (Open sets the library)
     vorla::RecordingDialogs dialogs;
     vorla::RecordingSystemMouse desktop;
     vorla::AppStartup startup;
