@@ -1,5 +1,6 @@
 #include "profile/ProfileSync.h"
 
+#include "base/FileIo.h"
 #include "profile/ProfileCodec.h"
 #include "profile/StateFiles.h"
 
@@ -37,12 +38,20 @@ ProfileState StateOf(const ProfileList& list) {
     return s;
 }
 
-bool ReadProfileState(const std::string& dataFolder, ProfileState& out) {
+bool ReadProfileState(const std::string& dataFolder, ProfileState& out, bool* busy) {
     ProfileList list;
-    if (LoadProfiles(list, dataFolder) == 0) return false;
+    int error = 0, idError = 0;
+    if (busy) *busy = false;
+    const int loaded = LoadProfiles(list, dataFolder, &error);
+    const uint32_t currentId = loaded ? ReadCurrentId(dataFolder, &idError) : 0;
+    if (CannotOpenNow(error) || CannotOpenNow(idError)) {
+        if (busy) *busy = true;
+        return false;
+    }
+    if (loaded == 0) return false;
     out.profiles.clear();
     for (const auto& p : list.profiles) out.profiles.push_back(*p);
-    out.currentId = ReadCurrentId(dataFolder);
+    out.currentId = currentId;
     return true;
 }
 

@@ -29,8 +29,10 @@ ProfileState StateOf(const ProfileList& list);
 
 // The state the data folder holds: the profiles of pro.dct and the id of
 // curid.dct. False when pro.dct gives no profile (missing or unreadable):
-// there is nothing on disk to merge then.
-bool ReadProfileState(const std::string& dataFolder, ProfileState& out);
+// there is nothing on disk to merge then. `busy`: whether it gave none
+// because a state file is there but cannot be opened now (another program
+// holds it) - not an unreadable file, only not now.
+bool ReadProfileState(const std::string& dataFolder, ProfileState& out, bool* busy = nullptr);
 
 enum class SlotChange {
     None,   // neither side changed the profile

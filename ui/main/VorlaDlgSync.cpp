@@ -84,7 +84,11 @@ bool CVorlaDlg::TakeTheirs(const ProfileFile& mine) {
 
 bool CVorlaDlg::SyncWithDisk(bool ask) {
     ProfileState disk;
-    const bool readable = ReadProfileState(DataFolder(), disk);
+    bool busy = false;
+    const bool readable = ReadProfileState(DataFolder(), disk, &busy);
+    // Held by another program for a moment: nothing to judge now; the next
+    // change of the files or the next save looks again.
+    if (busy) return false;
     const ProfileState mine = StateOf(m_list);
     switch (JudgeDisk(m_base, m_baseKind, readable ? &disk : nullptr, mine)) {
     case DiskVerdict::Nothing: return false;
