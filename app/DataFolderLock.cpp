@@ -12,7 +12,8 @@ DataFolderLock::DataFolderLock(const std::string& dataFolder, int waitMs) {
     int error = 0;
     m_lock = AcquireFileLock(path, waitMs, error);
     if (m_lock) return;
-    if (error == ETIMEDOUT)
+    m_timedOut = error == ETIMEDOUT;
+    if (m_timedOut)
         m_failure = "another Vorla program is changing the profiles in " + dataFolder + " (it has held " + path +
                     " for " + std::to_string(waitMs / 1000) + " s); try again when it is done";
     else

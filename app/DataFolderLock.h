@@ -23,10 +23,13 @@ public:
     bool Held() const { return m_lock != nullptr; }
     // Why it is not held, as the user reads it; "" when it is.
     const std::string& Failure() const { return m_failure; }
+    // Not held because another program held it for the whole wait.
+    bool TimedOut() const { return m_timedOut; }
 
 private:
     std::unique_ptr<FileLock> m_lock;
     std::string m_failure;
+    bool m_timedOut = false;
 };
 
 } // namespace vorla

@@ -88,7 +88,7 @@ AppStartup::Result AppStartup::Run(const std::string& appFolder) {
     // The skinned popup menus are part of the program itself; there is no
     // optional menu library to load.
     if (DataFolderPath().empty()) {
-        LogPrint("%s", kNoDataFolderMessage);
+        LogPrint("%s", NoLocalAppDataMessage().c_str());
         return Result::NoDataFolder;
     }
     PrepareDataFolder();

@@ -43,18 +43,13 @@ const std::vector<std::string>& ProductReadProblems();
 // home folder to find the local application data in.
 std::string DataFolderPath();
 
-// Why a start without a home folder ends.
-constexpr const char* kNoDataFolderMessage =
-    "no home folder: HOME is not set and the password database names none, so the profiles have no data folder "
-    "(set HOME or XDG_DATA_HOME)";
-
 class AppStartup {
 public:
     enum class Result {
         OpenWindow,     // everything is ready; the main window comes next
         ConfigFailed,   // the configuration could not be read (box shown)
         AlreadyRunning, // another instance runs; it was asked to show itself
-        NoDataFolder,   // no home folder to keep the profiles in (kNoDataFolderMessage)
+        NoDataFolder,   // no folder to keep the profiles in (NoLocalAppDataMessage)
     };
 
     // Start-up up to the point where the main window opens. `appFolder` is

@@ -87,7 +87,9 @@ const std::vector<std::string>& TextKeys() {
 
 const std::vector<std::string>& OwnTextKeys() {
     static const std::vector<std::string> keys = {"tc_access", "tc_desktop_setting", "tc_profile_changed",
-                                                   "tc_session_start", "tc_session_start_failed"};
+                                                    "tc_profiles_replaced", "tc_lock_wait", "tc_lock_busy",
+                                                    "tc_desktop_failed", "tc_name_unusable",
+                                                    "tc_session_start", "tc_session_start_failed"};
     return keys;
 }
 

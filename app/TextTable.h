@@ -36,7 +36,10 @@ const std::vector<std::string>& TextKeys();
 
 // Keys read beyond those 206, for messages of this port (tc_access: a
 // device node of the mouse is refused; tc_profile_changed: another program
-// changed a profile the window has changed too; tc_session_start and
+// changed a profile the window has changed too; tc_profiles_replaced: pro.dct
+// was replaced while the window holds the only good copy; tc_lock_wait,
+// tc_lock_busy: another program holds the data folder's lock;
+// tc_desktop_failed: mouse settings the desktop did not take; tc_session_start and
 // tc_session_start_failed: the tray menu's start with the session, and why
 // it could not be switched). Loaded like the others; where a
 // language file has no text for one, its user supplies an English text.

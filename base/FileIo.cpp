@@ -2,6 +2,7 @@
 
 #include "base/Path.h"
 #include "platform/FileAccess.h"
+#include "platform/FolderList.h"
 #include "platform/Process.h"
 
 #include <atomic>
@@ -25,7 +26,21 @@ std::string FileErrorText(int error) {
     case 0: return "no error";
     case kErrorNotRegularFile: return "not a regular file";
     case kErrorFileTooLarge: return "file too large";
+    case kErrorFileInUse: return "it is in use by another program";
+    case kErrorReadOnly: return "it is marked read-only";
     default: return std::strerror(error);
+    }
+}
+
+bool CannotOpenNow(int error) {
+    switch (error) {
+    case 0:
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case kErrorNotRegularFile:
+    case kErrorFileTooLarge: return false; // missing, or not a file of ours
+    default: return true;
     }
 }
 
@@ -33,9 +48,34 @@ WriteResult WriteFileAtomically(const std::string& path, const void* data, size_
     return WriteFileAtomically(path, std::vector<ByteBlock>{{data, size}}, error);
 }
 
-WriteResult WriteFileAtomically(const std::string& path, const std::vector<ByteBlock>& blocks, int& error) {
+namespace {
+
+// The file a chain of symbolic links at `path` ends in (`path` itself when it
+// is no link): a save writes there, so that a link (a dotfile setup's) stays
+// a link and its target gets the new content.
+std::string FinalLinkTarget(const std::string& path) {
+    std::filesystem::path at = FsPath(path);
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(std::filesystem::symlink_status(at, ec)) || ec) break;
+        const std::filesystem::path to = std::filesystem::read_symlink(at, ec);
+        if (ec) break;
+        at = to.is_absolute() ? to : at.parent_path() / to;
+    }
+    return Utf8Path(at);
+}
+
+} // namespace
+
+WriteResult WriteFileAtomically(const std::string& linkOrFile, const std::vector<ByteBlock>& blocks, int& error) {
     static std::atomic<unsigned> counter{0};
     error = 0;
+    const std::string path = FinalLinkTarget(linkOrFile);
+    // A file the user marked read-only keeps its content and its mark.
+    if (PathEntryExists(path) && FileIsReadOnly(path)) {
+        error = kErrorReadOnly;
+        return WriteResult::CreateFailed;
+    }
     // The temporary file is always a new one ("x": never through a file or
     // link that already has its name), named for this process, so that
     // another program saving at the same time, or one that died halfway,
@@ -66,12 +106,9 @@ WriteResult WriteFileAtomically(const std::string& path, const std::vector<ByteB
         error = err;
         return WriteResult::WriteFailed;
     }
-    std::filesystem::rename(FsPath(tmp), FsPath(path), ec);
-    if (ec) {
-        const std::error_code renameError = ec;
+    if (const int renameError = ReplaceWithFile(tmp, path)) {
         std::filesystem::remove(FsPath(tmp), ec);
-        ec = renameError;
-        error = ec.value();
+        error = renameError;
         return WriteResult::CreateFailed;
     }
     return WriteResult::Ok;
@@ -87,8 +124,11 @@ int RemoveStaleTemporaries(const std::string& path) {
     std::error_code ec;
     int removed = 0;
     const std::filesystem::path folder = target.parent_path().empty() ? FsPath(".") : target.parent_path();
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = Utf8Path(entry.path().filename());
+    std::vector<FolderEntry> entries;
+    int listError = 0;
+    ListFolderEntries(Utf8Path(folder), entries, listError);
+    for (const FolderEntry& entry : entries) {
+        const std::string& name = entry.name;
         if (name.compare(0, head.size(), head) != 0) continue;
         const std::string rest = name.substr(head.size());
         bool stale = false;
@@ -101,9 +141,9 @@ int RemoveStaleTemporaries(const std::string& path) {
             stale = !pid.empty() && pid.find_first_not_of("0123456789") == std::string::npos && id > 0 &&
                     id <= 0xFFFFFFFFull && !ProcessRuns(uint32_t(id));
         }
-        if (!stale || !entry.is_regular_file(ec)) continue;
+        if (!stale || !entry.file || entry.link) continue;
         std::error_code removeError;
-        if (std::filesystem::remove(entry.path(), removeError)) ++removed;
+        if (std::filesystem::remove(folder / FsPath(name), removeError)) ++removed;
     }
     return removed;
 }

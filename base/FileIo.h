@@ -11,6 +11,14 @@ namespace vorla {
 // Reasons beyond the system's error codes (which are positive).
 constexpr int kErrorNotRegularFile = -1; // a FIFO, socket or device stands where a file should
 constexpr int kErrorFileTooLarge = -2;   // larger than the reader takes
+constexpr int kErrorFileInUse = -3;      // another program holds it open and shares it with no one (Windows)
+constexpr int kErrorReadOnly = -4;       // marked read-only: a save leaves it as it is
+
+// Whether a failed read says "the file is there but cannot be opened now"
+// (held by another program, no access, a fault of the disk) rather than "it
+// is not a file of ours": such a file is left alone, never taken for bad
+// content or replaced.
+bool CannotOpenNow(int error);
 
 // Reads at most `maxBytes` from the start of the file. Only regular files
 // are read, and opening never blocks (a FIFO or a device is refused at once).
@@ -29,6 +37,10 @@ std::string FileErrorText(int error);
 // `path`, so a crash or a full disk never leaves a truncated file behind:
 // the target holds either its old or its new content. Returns false with the
 // system error in `error`; the target is then unchanged.
+// A symbolic link at `path` stays: the file it leads to gets the content. A
+// file marked read-only is not replaced (kErrorReadOnly); one that another
+// program holds open is waited for a moment (kFileInUseWaitMs), then left
+// as it is (kErrorFileInUse).
 enum class WriteResult { Ok, CreateFailed, WriteFailed };
 WriteResult WriteFileAtomically(const std::string& path, const void* data, size_t size, int& error);
 

@@ -306,11 +306,13 @@ int Info(ProductContext& product, bool json) {
 }
 
 // The profile list as the window builds it; `setAside` moves an unreadable
-// pro.dct aside (for apply, which saves the profiles).
-void BuildList(const std::string& data, ProfileList& list, bool setAside) {
+// pro.dct aside (for apply, which saves the profiles). False when the state
+// files are there but cannot be opened now: nothing may be written then.
+bool BuildList(const std::string& data, ProfileList& list, bool setAside) {
     const StoredProfiles stored = BuildProfileList(list, data, setAside);
     const std::string text = UnreadableProfilesMessage(stored);
     if (!text.empty()) std::fprintf(stderr, "vorlactl device: %s\n", text.c_str());
+    return stored.cannotOpen.empty();
 }
 
 // What the write changed in the profile (the mode-2 rate on FW 15) goes to
@@ -324,7 +326,12 @@ bool SaveAfterWrite(const ProfileList& written, const std::string& data, std::st
         return false;
     }
     ProfileList now;
-    if (BuildProfileList(now, data, false).loaded == 0)
+    const StoredProfiles stored = BuildProfileList(now, data, false);
+    if (!stored.cannotOpen.empty()) {
+        why = UnreadableProfilesMessage(stored);
+        return false;
+    }
+    if (stored.loaded == 0)
         return SaveProfiles(written, data, &why) && SaveCurrentId(written, data, &why);
     if (ProfileFile* same = now.FindById(written.current->dwID)) PinModeTwoRate(Config(), *same);
     return SaveProfiles(now, data, &why) && SaveCurrentId(now, data, &why);
@@ -336,7 +343,7 @@ int Apply(ProductContext& product, bool json, const SetEffects& effects) {
     library.LoadMacroList();
     if (!product.EnsureDataFolder("device")) return 1;
     ProfileList list;
-    BuildList(data, list, true);
+    if (!BuildList(data, list, true)) return 1;
     if (!list.current) {
         std::fprintf(stderr, "vorlactl device: no profile to write\n");
         return 1;

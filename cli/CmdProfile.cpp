@@ -250,6 +250,10 @@ int RunProfile(const std::vector<std::string>& args) {
     }
     ProfileList list;
     StoredProfiles stored = BuildProfileList(list, data, false);
+    if (!stored.cannotOpen.empty()) { // neither the defaults nor a change stand in for what is there
+        std::fprintf(stderr, "vorlactl profile: %s\n", UnreadableProfilesMessage(stored).c_str());
+        return 1;
+    }
     // Said once per command; a command that saves first moves the file aside.
     auto tellUnreadable = [&stored] {
         const std::string text = UnreadableProfilesMessage(stored);
@@ -315,7 +319,11 @@ int RunProfile(const std::vector<std::string>& args) {
         case CjgImportResult::NotAProfile:
             std::fprintf(stderr, "This is not a valid profile\nvorlactl profile: %s\n", pos[1].c_str());
             return 1;
-        case CjgImportResult::MacroRefused: product.PrintBoxes(); return 1;
+        case CjgImportResult::MacroRefused:
+            product.PrintBoxes();
+            if (library.LastFileFailure())
+                std::fprintf(stderr, "vorlactl profile: %s\n", library.LastFileFailure().Text().c_str());
+            return 1;
         }
         // A macro of the file that could not be written leaves the profile unsaved.
         if (library.LastFileFailure()) {

@@ -61,15 +61,14 @@ bool ParseCount(const std::string& text, unsigned long& value) {
 std::string RefuseTarget(const std::string& target, const std::string& dataFolder, bool force) {
     namespace fs = std::filesystem;
     if (target.empty()) return "no file name given";
-    std::error_code ec;
-    const fs::path path = FsPath(target);
-    const fs::path real = fs::weakly_canonical(path, ec);
+    // By the file system's identity, not the spelling: on Windows "D/PRO.DCT"
+    // or a \\?\ path is pro.dct as well.
     for (const char* state : {"pro.dct", "curid.dct", "mac.dct"}) {
-        std::error_code sec;
-        const fs::path stateFile = fs::weakly_canonical(FsPath(dataFolder) / state, sec);
-        if (!ec && !sec && real == stateFile)
+        if (SameFileEntry(target, dataFolder + state))
             return target + " is the data folder's " + state + "; vorlactl never writes over it";
     }
+    std::error_code ec;
+    const fs::path path = FsPath(target);
     const fs::file_status entry = fs::symlink_status(path, ec);
     if (ec || !fs::exists(entry)) return {}; // a new file
     std::error_code fec;
@@ -78,10 +77,7 @@ std::string RefuseTarget(const std::string& target, const std::string& dataFolde
     if (fs::is_directory(st)) return target + " is a folder";
     if (!fs::is_regular_file(st) && !fs::is_symlink(st)) return target + " is not a regular file";
     if (!force) return target + " exists; add --force to replace it";
-    // Read-only by its mode (even for root, who may write anything) or to this user.
-    constexpr fs::perms kWrite = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-    if (fs::is_regular_file(st) && ((st.permissions() & kWrite) == fs::perms::none || !UserMayWrite(target)))
-        return target + " is read-only";
+    if (fs::is_regular_file(st) && FileIsReadOnly(target)) return target + " is read-only";
     return {};
 }
 

@@ -31,7 +31,7 @@ int ProductContext::Open(const Options& options) {
     }
     if (ok && m_dataFolder.empty()) {
         PrintBoxes();
-        std::fprintf(stderr, "vorlactl: %s\n", kNoDataFolderMessage);
+        std::fprintf(stderr, "vorlactl: %s\n", NoLocalAppDataMessage().c_str());
         return 1;
     }
     PrintBoxes();

@@ -107,7 +107,8 @@ std::string WriteFailureDetail(const CUSBDriver& driver) {
     return "the mouse did not answer within " + std::to_string(driver.TimedOutAfter()) + " s";
 }
 
-bool WriteProfile(ProfileFile* profile, HWND progress, CUSBDriver* driver, UINT progressMessage) {
+bool WriteProfile(ProfileFile* profile, HWND progress, CUSBDriver* driver, UINT progressMessage,
+                  std::vector<SystemMouseParam>* desktopFailed) {
     const AppConfig& cfg = Config();
     const bool goWithNoDev = cfg.GoWithNoDev != 0;
 
@@ -181,7 +182,7 @@ bool WriteProfile(ProfileFile* profile, HWND progress, CUSBDriver* driver, UINT 
     }
 
     // 13.
-    ApplySystemMouseSettings(profile->SystemMouse);
+    ApplySystemMouseSettings(profile->SystemMouse, desktopFailed);
 
     // 14-16. Button words, then the macro buffers.
     for (int m = 0; m < kModeCount; ++m) {

@@ -4,19 +4,24 @@
 #pragma once
 
 #include "platform/Message.h"
+#include "platform/SystemMouse.h"
 #include "profile/ProfileRecord.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace vorla {
 
 class CUSBDriver;
 
 // Posts `progressMessage` with 20, 70 and 100 to `progress` (may be null).
-// With GoWithNoDev every failing step is logged and skipped.
-bool WriteProfile(ProfileFile* profile, HWND progress, CUSBDriver* driver, UINT progressMessage);
+// With GoWithNoDev every failing step is logged and skipped. The desktop
+// mouse settings the desktop did not take go to `desktopFailed` when given
+// (they do not fail the write: the mouse has its settings).
+bool WriteProfile(ProfileFile* profile, HWND progress, CUSBDriver* driver, UINT progressMessage,
+                  std::vector<SystemMouseParam>* desktopFailed = nullptr);
 
 // What a failed write's message says beyond the product's text: "the mouse
 // did not answer within N s" after a transfer that timed out; "" else.

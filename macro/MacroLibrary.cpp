@@ -12,6 +12,7 @@
 #include "macro/MacroFile.h"
 #include "macro/MacroList.h"
 #include "macro/MacroNames.h"
+#include "platform/FolderList.h"
 #include "platform/UserDialogs.h"
 
 #include <cerrno>
@@ -43,17 +44,12 @@ bool Exists(const std::string& path) {
     return fs::exists(FsPath(path), ec);
 }
 
-bool IsFolderEntry(const fs::directory_entry& entry) {
-    std::error_code ec;
-    return entry.is_directory(ec);
-}
-
 // The entries of a folder; empty when it cannot be listed. A folder that
 // changes while it is read ends the listing instead of throwing.
-std::vector<fs::directory_entry> ListFolder(const std::string& folder) {
-    std::vector<fs::directory_entry> out;
-    std::error_code ec;
-    for (fs::directory_iterator it(FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) out.push_back(*it);
+std::vector<FolderEntry> ListFolder(const std::string& folder) {
+    std::vector<FolderEntry> out;
+    int error = 0;
+    ListFolderEntries(folder, out, error);
     return out;
 }
 
@@ -122,10 +118,10 @@ bool MacroLibrary::ScanFolder(const std::string& folder, bool recurse, const Sca
     }
     if (!ctx.visits->Enter(folder)) return true; // entered before (a link loop) or gone
     // A folder that cannot be listed counts as scanned.
-    for (const fs::directory_entry& entry : ListFolder(folder)) {
-        const std::string name = Utf8Path(entry.path().filename());
+    for (const FolderEntry& entry : ListFolder(folder)) {
+        const std::string& name = entry.name;
         if (Hidden(name)) continue;
-        if (IsFolderEntry(entry)) {
+        if (entry.folder) {
             if (!ctx.folders || !recurse) continue;
             const std::string sub = folder + "/" + name;
             // Checked before an item is made, so a loop leaves no empty folder item.
@@ -143,14 +139,12 @@ bool MacroLibrary::ScanFolder(const std::string& folder, bool recurse, const Sca
             if (!ScanFolder(sub, true, inner)) return false;
             continue;
         }
-        const std::string path = Utf8Path(entry.path());
+        const std::string path = folder + "/" + name;
         std::unique_ptr<MacroRecord> record = ctx.reuseRecords ? TakeScanned(path) : nullptr;
         if (!record) {
             record = std::make_unique<MacroRecord>();
             int error = 0;
-            std::error_code ec;
-            const bool listedAsFile = entry.is_regular_file(ec);
-            if (ReadMacroFile(path, m_options.msKeyMask, *record, error, listedAsFile) != MacroFileResult::Ok) continue;
+            if (ReadMacroFile(path, m_options.msKeyMask, *record, error, entry.file) != MacroFileResult::Ok) continue;
         }
         if (ctx.newIds) {
             record->dwID = MakeNewMacroId();
@@ -262,10 +256,24 @@ bool MacroLibrary::FlushDirtyMacro(TreeItem item) {
 bool MacroLibrary::NameTakenUnder(TreeItem parent, const std::string& name) const {
     for (TreeItem child : m_tree.Children(parent))
         if (SameName(m_tree.ItemText(child), name)) return true;
-    for (const fs::directory_entry& entry : ListFolder(FolderPath(parent))) {
-        const std::string file = Utf8Path(entry.path().filename());
+    for (const FolderEntry& entry : ListFolder(FolderPath(parent))) {
+        const std::string& file = entry.name;
         if (SameName(file, name) || SameName(file, name + ".mck")) return true;
     }
+    return false;
+}
+
+std::string MacroLibrary::AddedName(const MacroRecord& record) {
+    // A name from a file may hold anything: it must stay a plain file name.
+    return Utf8Left(SafeFileName(MacroName(record)), 39);
+}
+
+bool MacroLibrary::NameUsable(const MacroRecord& record) {
+    const std::string why = MacroNameProblem(AddedName(record));
+    if (why.empty()) return true;
+    m_refusal = why;
+    const std::string& text = Text("tc_name_unusable");
+    Dialogs().Message(m_owner, (text.empty() ? "This name cannot be used for a file on this system." : text) + "\n" + why);
     return false;
 }
 
@@ -275,8 +283,8 @@ MacroRecord* MacroLibrary::AddMacro(const MacroRecord& record) {
         return nullptr;
     }
     MacroRecord copy = record;
-    // A name from a file may hold anything: it must stay a plain file name.
-    const std::string base = Utf8Left(SafeFileName(MacroName(record)), 39);
+    if (!NameUsable(record)) return nullptr;
+    const std::string base = AddedName(record);
     std::string name = base;
     for (int n = 2; NameTakenUnder(kTreeRoot, name); ++n) {
         const std::string suffix = " (" + std::to_string(n) + ")";
@@ -294,6 +302,21 @@ MacroRecord* MacroLibrary::AddMacro(const MacroRecord& record) {
     MacroRecord* stored = MacroList().Add(copy);
     FlushDirtyMacro(item);
     return stored;
+}
+
+void MacroLibrary::TakeBackAdded(uint32_t id) {
+    for (TreeItem child : m_tree.Children(kTreeRoot)) {
+        const TreeNode* node = m_tree.Node(child);
+        if (!node || node->leafOrFolder != NodeKind::Leaf || node->data != id) continue;
+        std::string path;
+        if (TreeItemToFilePath(child, path)) {
+            std::error_code ec;
+            fs::remove(FsPath(path), ec);
+        }
+        m_tree.DeleteItem(child);
+        break;
+    }
+    MacroList().RemoveById(id);
 }
 
 uint32_t MacroLibrary::MenuSetFor(TreeItem hit) const {
@@ -447,26 +470,22 @@ bool MacroLibrary::RemoveFolder(const std::string& folder, int& error) {
         error = ec.value();
         return !ec;
     }
-    std::vector<fs::directory_entry> entries;
-    for (fs::directory_iterator it(FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
-    if (ec) {
-        error = ec.value();
-        return false;
-    }
-    for (const auto& e : entries) {
-        const std::string name = Utf8Path(e.path().filename());
+    std::vector<FolderEntry> entries;
+    if (!ListFolderEntries(folder, entries, error)) return false;
+    for (const FolderEntry& e : entries) {
+        const std::string path = folder + "/" + e.name;
         std::error_code dec;
         // A link is removed as a link: what it points to is never entered.
-        if (!e.is_symlink(dec) && e.is_directory(dec)) {
-            if (Hidden(name)) continue;
-            if (!RemoveFolder(Utf8Path(e.path()), error)) return false;
+        if (!e.link && e.folder) {
+            if (Hidden(e.name)) continue;
+            if (!RemoveFolder(path, error)) return false;
             continue;
         }
-        if (!e.is_symlink(dec)) fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, dec);
+        if (!e.link) fs::permissions(FsPath(path), fs::perms::owner_write, fs::perm_options::add, dec);
         dec.clear();
-        if (!fs::remove(e.path(), dec) || dec) {
+        if (!fs::remove(FsPath(path), dec) || dec) {
             error = dec ? dec.value() : ENOENT;
-            LogPrint("DeleteFile %s, err=%d", Utf8Path(e.path()).c_str(), error);
+            LogPrint("DeleteFile %s, err=%d", path.c_str(), error);
             return false;
         }
     }
@@ -561,28 +580,36 @@ void MacroLibrary::ExportMacro() {
     const std::string defaultName = Utf8Left(MacroName(*record) + ".mck", 39);
     std::string target;
     if (!Dialogs().SaveFile(m_owner, kMckFilter, defaultName, target)) return;
-    std::error_code ec;
-    fs::copy_file(FsPath(path), FsPath(target), fs::copy_options::overwrite_existing, ec);
-    if (ec) {
-        LogPrint("ExportMacro: copy file err=0x%x", unsigned(ec.value()));
-        NoteFailure("copy to", target, ec.value());
+    // The library's file as it is, replacing what the chosen name holds the
+    // same way on every system (the copy of the C++ library refuses an
+    // existing file on Windows).
+    std::vector<uint8_t> bytes;
+    int error = 0;
+    if (!ReadFileBytes(path, bytes, size_t(1) << 20, error)) { // a .mck is 834 bytes; more is never ours
+        NoteFailure("open", path, error);
+        return;
+    }
+    if (WriteFileAtomically(target, bytes.data(), bytes.size(), error) != WriteResult::Ok) {
+        LogPrint("ExportMacro: copy file err=0x%x", unsigned(error));
+        NoteFailure("copy to", target, error);
     }
 }
 
 bool MacroLibrary::CopyTree(const std::string& source, const std::string& target, FolderVisits& visits) {
     if (!visits.Enter(source)) return true; // copied before (a link loop)
-    for (const fs::directory_entry& entry : ListFolder(source)) {
-        const std::string name = Utf8Path(entry.path().filename());
-        if (IsFolderEntry(entry)) {
-            if (!Hidden(name)) CopyTree(Utf8Path(entry.path()), target + "/" + name, visits);
+    for (const FolderEntry& entry : ListFolder(source)) {
+        const std::string& name = entry.name;
+        const std::string from = source + "/" + name;
+        if (entry.folder) {
+            if (!Hidden(name)) CopyTree(from, target + "/" + name, visits);
             continue;
         }
         const std::string ext = LowerExt(name);
         if (ext != "mck" && ext != "png") continue;
         int error = 0;
         const std::string dst = target + "/" + FileTitle(name) + "." + ext;
-        if (!MyCopyFile(Utf8Path(entry.path()), dst, error) && error != int(std::errc::file_exists))
-            LogPrint("MyCopyFile err=0x%x. src=%s", unsigned(error), Utf8Path(entry.path()).c_str());
+        if (!MyCopyFile(from, dst, error) && error != int(std::errc::file_exists))
+            LogPrint("MyCopyFile err=0x%x. src=%s", unsigned(error), from.c_str());
     }
     return true;
 }

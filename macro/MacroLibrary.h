@@ -128,7 +128,17 @@ public:
     }
     // Adds a record (with a fresh id already) under the root; a name taken
     // by a root item gets " (2)", " (3)" ... appended. Returns the stored copy.
+    // A name the file system cannot store is refused (LastRefusal() says
+    // why; the user is told).
     MacroRecord* AddMacro(const MacroRecord& record);
+    // Whether AddMacro would take the record's name; when not, the user is
+    // told why (LastRefusal()), as AddMacro would.
+    bool NameUsable(const MacroRecord& record);
+    // The name AddMacro starts from (before " (2)" for a taken one).
+    static std::string AddedName(const MacroRecord& record);
+    // Takes back a macro AddMacro added (its item, its list entry, its file),
+    // for an import that fails halfway and leaves nothing of its own behind.
+    void TakeBackAdded(uint32_t id);
 
     // The popup-menu set for a right click on `hit` (kTreeNone: empty space).
     uint32_t MenuSetFor(TreeItem hit) const;

@@ -2,6 +2,7 @@
 
 #include "app/Log.h"
 #include "base/Ascii.h"
+#include "platform/FileAccess.h"
 
 #include <cctype>
 
@@ -21,6 +22,7 @@ NameCheck CheckMacroName(std::string& name) {
     std::string cut = dot == std::string::npos ? name : name.substr(0, dot);
     if (cut.empty()) return NameCheck::Empty;
     if (cut == "." || cut == ".." || cut[0] == '$') return NameCheck::Invalid;
+    if (!UnstorableNameReason(cut).empty() || !UnstorableNameReason(cut + ".mck").empty()) return NameCheck::Invalid;
     name = cut;
     return NameCheck::Ok;
 }
@@ -33,7 +35,13 @@ std::string SafeFileName(const std::string& name) {
     return out;
 }
 
-bool SameName(const std::string& a, const std::string& b) { return EqualNoCaseAscii(a, b); }
+bool SameName(const std::string& a, const std::string& b) { return EqualNoCaseAscii(a, b) || FileNamesEqual(a, b); }
+
+std::string MacroNameProblem(const std::string& name) {
+    std::string why = UnstorableNameReason(name);
+    if (why.empty()) why = UnstorableNameReason(name + ".mck");
+    return why.empty() ? why : "the macro name \"" + name + "\" cannot be used: " + why;
+}
 
 bool FolderWithinLibrary(const std::string& path, int depth) {
     if (depth <= kLibraryMaxFolderDepth) return true;

@@ -10,8 +10,9 @@ enum class NameCheck { Ok, Empty, Invalid };
 
 // A name the user typed: empty fails silently; a name holding one of
 // / \ ? + = - * & % ! # or a control character, or that is "." or "..", or
-// begins with "$" (the library never lists such entries) fails with
-// "Invalid file name."; otherwise the name is cut at its last dot.
+// begins with "$" (the library never lists such entries), or that the file
+// system cannot store (MacroNameProblem) fails with "Invalid file name.";
+// otherwise the name is cut at its last dot.
 NameCheck CheckMacroName(std::string& name);
 
 // A name that came from a file (an imported profile or macro, a folder
@@ -21,8 +22,14 @@ NameCheck CheckMacroName(std::string& name);
 // its folder and the library lists what was written.
 std::string SafeFileName(const std::string& name);
 
-// Case-insensitive comparison of two names (ASCII letters fold).
+// Whether two names are one in the library: ASCII letters fold everywhere,
+// and where the file system folds more (Windows: letter case in every
+// script), so does this, since the two would be one file there.
 bool SameName(const std::string& a, const std::string& b);
+
+// Why this system cannot keep a macro (NAME.mck) or folder of that name, in
+// words ("the macro name "CON" cannot be used: ..."); "" when it can.
+std::string MacroNameProblem(const std::string& name);
 
 // How deep the library's folders go: a folder with more than this many
 // folders above it (0: in the library's root) is not part of the library.

@@ -6,6 +6,7 @@
 #include "macro/FolderVisits.h"
 #include "macro/MacroFile.h"
 #include "macro/MacroNames.h"
+#include "platform/FolderList.h"
 
 #include <algorithm>
 #include <cctype>
@@ -34,15 +35,12 @@ struct Entry {
 
 std::vector<Entry> ListFolder(const std::string& folder) {
     std::vector<Entry> out;
-    std::error_code ec;
+    std::vector<FolderEntry> entries;
+    int error = 0;
     // A folder that cannot be listed offers nothing.
-    for (fs::directory_iterator it(FsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
-        const fs::directory_entry& entry = *it;
-        std::string name = Utf8Path(entry.path().filename());
-        if (Hidden(name)) continue;
-        std::error_code dirEc;
-        out.push_back(Entry{std::move(name), entry.is_directory(dirEc)});
-    }
+    ListFolderEntries(folder, entries, error);
+    for (FolderEntry& entry : entries)
+        if (!Hidden(entry.name)) out.push_back(Entry{std::move(entry.name), entry.folder});
     std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return NameLess(a.name, b.name); });
     return out;
 }

@@ -25,9 +25,42 @@ int ReadRegularFile(const std::string& path, std::vector<uint8_t>& out, size_t m
 // Whether `path` itself (a final link is not followed) exists.
 bool PathEntryExists(const std::string& path);
 
-// Whether this user may write to the existing file at `path` (by its mode
-// and owner on Linux, by its read-only attribute on Windows).
-bool UserMayWrite(const std::string& path);
+// Whether the existing file at `path` is marked read-only: on Linux by its
+// mode (no write bit at all, which counts even for root) or because this user
+// may not write it; on Windows by its read-only attribute. A save never
+// replaces such a file: the mark is the user's, and replacing the file would
+// drop it.
+bool FileIsReadOnly(const std::string& path);
+
+// How long a file that another program holds open without sharing it (a
+// virus scanner, a backup or an indexing tool does this for a moment on
+// Windows) is waited for before the read or write fails with
+// kErrorFileInUse. Linux has no such holds.
+constexpr int kFileInUseWaitMs = 2000;
+
+// Renames `from` over `to` in one step (`to` then has `from`'s content and
+// `from` is gone); 0, or why not (a system error code, kErrorFileInUse).
+int ReplaceWithFile(const std::string& from, const std::string& to);
+
+// Whether `a` and `b` name one entry of the file system, by its identity
+// (device and inode; on Windows the volume and file index), whatever their
+// spelling: letter case, "..", links, short names or the "\\?\" form. A
+// path that does not exist yet is the same as another when their folders
+// are one and their last names are one by FileNamesEqual.
+bool SameFileEntry(const std::string& a, const std::string& b);
+
+// Whether two names in one folder name the same entry, by the file system's
+// rule: on Windows letter case does not count, in every script (the
+// system's own case table: "\xC3\x84pfel" is "\xC3\xA4pfel"); on Linux only
+// the same bytes are one name.
+bool FileNamesEqual(const std::string& a, const std::string& b);
+
+// Why the file system cannot store a file or folder named `name` (one level,
+// no separator), in words; "" when it can. Windows refuses its device names
+// (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, also with an extension),
+// the characters < > : " | ? * and a name ending in a dot or a blank; both
+// systems refuse names longer than 255 units of their own.
+std::string UnstorableNameReason(const std::string& name);
 
 // std::fopen for a UTF-8 path on every platform (on Windows the file name
 // goes to the system in UTF-16). "wbx" makes a new file only: it fails with

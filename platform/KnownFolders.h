@@ -21,6 +21,10 @@ std::string DesktopFolder();
 // levels are created (mode 0700, as the XDG base directory rules ask).
 std::string LocalAppDataFolder();
 
+// Why LocalAppDataFolder() found no folder, in the platform's words (which
+// setting names it and how to set it): the profiles then have no data folder.
+std::string NoLocalAppDataMessage();
+
 // The user's cache (data that can be made again): $XDG_CACHE_HOME, else
 // $HOME/.cache; created like LocalAppDataFolder.
 std::string CacheFolder();

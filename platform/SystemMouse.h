@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace vorla {
@@ -39,7 +40,19 @@ public:
 std::unique_ptr<SystemMouseBackend> CreatePlatformSystemMouse();
 
 // The backend ApplySystemMouseSettings uses; tests install a recording one.
+// Choosing the platform's asks the desktop's tools (a few seconds at most,
+// each with a time limit): this waits for a choice another thread is
+// making, or makes it here. Never on a window's thread: it uses the two
+// calls below.
 SystemMouseBackend& SystemMouse();
 void SetSystemMouse(SystemMouseBackend* backend); // not owned; null restores the platform one
+
+// Starts choosing the platform's backend on a thread of its own (once);
+// `whenChosen` runs on that thread when it is chosen (at once, here, when
+// it already is, or when one is installed). A window thread posts from
+// there to itself.
+void ChooseSystemMouseAhead(std::function<void()> whenChosen = {});
+// The backend when it is chosen (or installed), else null; never waits.
+SystemMouseBackend* SystemMouseIfChosen();
 
 } // namespace vorla

@@ -56,6 +56,25 @@ CjgImportResult ImportProfileFile(const std::string& path, ProfileFile& current,
     for (int s = 0; s < kCjgMacroSlots; ++s)
         slots[s] = DecodeMacro(bytes.data() + kProfileRecordSize + size_t(s) * kMacroRecordSize);
 
+    // Names this system cannot store are refused before anything is written.
+    library.ClearFileFailure();
+    for (int m = 0; m < kModeCount; ++m)
+        for (int k = 0; k < kKeyCount; ++k) {
+            const KeyAssign& key = incoming.Keys[m][k];
+            if (FunctionCategory(key.dwFunID) != kCategoryMacro) continue;
+            for (const MacroRecord& slot : slots)
+                if (slot.dwMagicNumber == MacroMagic && slot.dwID != 0 && slot.dwID == key.dwMacroID &&
+                    !library.NameUsable(slot))
+                    return CjgImportResult::MacroRefused;
+        }
+    // All or nothing: a macro the library refuses, or whose file cannot be
+    // written, takes back the macros added before it, so a failed import
+    // leaves no file of its own behind.
+    std::vector<uint32_t> added;
+    auto fail = [&](CjgImportResult result) {
+        for (uint32_t id : added) library.TakeBackAdded(id);
+        return result;
+    };
     for (int m = 0; m < kModeCount; ++m) {
         for (int k = 0; k < kKeyCount; ++k) {
             KeyAssign& key = incoming.Keys[m][k];
@@ -67,9 +86,11 @@ CjgImportResult ImportProfileFile(const std::string& path, ProfileFile& current,
                 MacroRecord copy = slot;
                 copy.dwID = MakeNewMacroId();
                 copy.Macro_Buffer_ID = 0;
-                MacroRecord* added = library.AddMacro(copy);
-                if (!added) return CjgImportResult::MacroRefused;
-                key.dwMacroID = added->dwID;
+                MacroRecord* stored = library.AddMacro(copy);
+                if (!stored) return fail(CjgImportResult::MacroRefused);
+                added.push_back(stored->dwID);
+                if (library.LastFileFailure()) return fail(CjgImportResult::MacroRefused);
+                key.dwMacroID = stored->dwID;
                 break;
             }
         }

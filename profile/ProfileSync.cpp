@@ -1,5 +1,6 @@
 #include "profile/ProfileSync.h"
 
+#include "base/FileIo.h"
 #include "profile/ProfileCodec.h"
 #include "profile/StateFiles.h"
 
@@ -37,12 +38,20 @@ ProfileState StateOf(const ProfileList& list) {
     return s;
 }
 
-bool ReadProfileState(const std::string& dataFolder, ProfileState& out) {
+bool ReadProfileState(const std::string& dataFolder, ProfileState& out, bool* busy) {
     ProfileList list;
-    if (LoadProfiles(list, dataFolder) == 0) return false;
+    int error = 0, idError = 0;
+    if (busy) *busy = false;
+    const int loaded = LoadProfiles(list, dataFolder, &error);
+    const uint32_t currentId = loaded ? ReadCurrentId(dataFolder, &idError) : 0;
+    if (CannotOpenNow(error) || CannotOpenNow(idError)) {
+        if (busy) *busy = true;
+        return false;
+    }
+    if (loaded == 0) return false;
     out.profiles.clear();
     for (const auto& p : list.profiles) out.profiles.push_back(*p);
-    out.currentId = ReadCurrentId(dataFolder);
+    out.currentId = currentId;
     return true;
 }
 
@@ -50,6 +59,34 @@ bool ProfileMerge::Changed() const {
     return currentFromDisk || std::any_of(changes.begin(), changes.end(), [](SlotChange c) {
                return c == SlotChange::Theirs || c == SlotChange::Both;
            });
+}
+
+namespace {
+
+bool SameProfiles(const std::vector<ProfileFile>& a, const std::vector<ProfileFile>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (!SameProfile(a[i], b[i])) return false;
+    return true;
+}
+
+bool SharesAnId(const ProfileState& a, const ProfileState& b) {
+    for (const ProfileFile& p : a.profiles)
+        for (const ProfileFile& q : b.profiles)
+            if (p.dwID != 0 && p.dwID == q.dwID) return true;
+    return false;
+}
+
+} // namespace
+
+DiskVerdict JudgeDisk(const ProfileState& base, BaseKind kind, const ProfileState* disk, const ProfileState& mine) {
+    if (!disk) return DiskVerdict::Unreadable;
+    if (!mine.profiles.empty() && SameProfiles(disk->profiles, mine.profiles))
+        return *disk == base ? DiskVerdict::Nothing : DiskVerdict::Merge;
+    if (kind == BaseKind::Lost) return DiskVerdict::Replaced;
+    if (*disk == base) return DiskVerdict::Nothing;
+    if (kind == BaseKind::Saved && !base.profiles.empty() && !SharesAnId(base, *disk)) return DiskVerdict::Replaced;
+    return DiskVerdict::Merge;
 }
 
 ProfileMerge MergeProfiles(const ProfileState& base, const ProfileState& mine, const ProfileState& disk) {

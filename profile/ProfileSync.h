@@ -29,8 +29,10 @@ ProfileState StateOf(const ProfileList& list);
 
 // The state the data folder holds: the profiles of pro.dct and the id of
 // curid.dct. False when pro.dct gives no profile (missing or unreadable):
-// there is nothing on disk to merge then.
-bool ReadProfileState(const std::string& dataFolder, ProfileState& out);
+// there is nothing on disk to merge then. `busy`: whether it gave none
+// because a state file is there but cannot be opened now (another program
+// holds it) - not an unreadable file, only not now.
+bool ReadProfileState(const std::string& dataFolder, ProfileState& out, bool* busy = nullptr);
 
 enum class SlotChange {
     None,   // neither side changed the profile
@@ -46,6 +48,37 @@ struct ProfileMerge {
 };
 
 ProfileMerge MergeProfiles(const ProfileState& base, const ProfileState& mine, const ProfileState& disk);
+
+// Before any merge: whether what the disk holds may be merged at all.
+//
+// The rule of the only good copy: a program that holds good profiles while
+// pro.dct cannot be read (it turned into garbage, or it is gone) holds the
+// only good copy of them. What another program writes next - typically five
+// new default profiles, made after it moved the unreadable file aside - is
+// not a change of those profiles but a replacement, and is never taken in
+// without asking: the program offers to save its own copy over it. The disk
+// is also a replacement when none of its profiles has the id of one of the
+// base's (every profile keeps its id through edits, imports and resets;
+// only a list made anew has new ids), which catches a replacement the
+// program never saw unreadable (it came and went between two looks).
+enum class DiskVerdict {
+    Nothing,     // the disk holds the base: nothing to take in
+    Merge,       // the disk's profiles descend from the base: merge them (MergeProfiles)
+    Unreadable,  // the disk holds no profile: keep this program's, now the only good copy
+    Replaced,    // the disk holds profiles that replaced the base: ask; the offer is to save this program's
+};
+
+// Where the base came from.
+enum class BaseKind {
+    Unsaved, // never on disk (a first start's new profiles): whatever the disk holds next is merged
+    Saved,   // read from or written to pro.dct
+    Lost,    // saved, and since then pro.dct was seen to give no profile (an earlier Unreadable)
+};
+
+// `disk` is null when pro.dct gives no profile (missing or unreadable).
+// Profiles on disk that are this program's own, to the byte, are never a
+// replacement.
+DiskVerdict JudgeDisk(const ProfileState& base, BaseKind kind, const ProfileState* disk, const ProfileState& mine);
 
 // Whether two profiles are the same to the byte (reserved bytes included).
 bool SameProfile(const ProfileFile& a, const ProfileFile& b);

@@ -25,10 +25,17 @@ void SetWhy(std::string* why, const std::string& text) {
 }
 
 // Why an existing pro.dct cannot be one this program wrote; "" when it can.
-std::string NotAProfileFile(const std::string& path) {
+// A file that is there but cannot be opened now (held by another program, no
+// access) is not judged: `openError` gets the reason and "" is returned.
+std::string NotAProfileFile(const std::string& path, int& openError) {
     std::vector<uint8_t> bytes;
     int err = 0;
-    if (!ReadFileBytes(path, bytes, kProDctSize + 1, err)) return FileErrorText(err);
+    openError = 0;
+    if (!ReadFileBytes(path, bytes, kProDctSize + 1, err)) {
+        if (!CannotOpenNow(err)) return FileErrorText(err);
+        openError = err;
+        return {};
+    }
     if (bytes.size() > kProDctSize) return "it holds more than " + std::to_string(kProDctSize) + " bytes";
     if (bytes.size() < kProDctSize)
         return "it holds " + std::to_string(bytes.size()) + " bytes, not " + std::to_string(kProDctSize);
@@ -39,8 +46,23 @@ std::string NotAProfileFile(const std::string& path) {
 
 bool SaveProfiles(const ProfileList& list, const std::string& dataFolder, std::string* why) {
     const std::string path = dataFolder + kProDct;
+    // The two state files are saved together: a read-only curid.dct keeps
+    // pro.dct from being saved alone.
+    const std::string idPath = dataFolder + "curid.dct";
+    if (PathEntryExists(idPath) && FileIsReadOnly(idPath)) {
+        SetWhy(why, "cannot write " + idPath + ": " + FileErrorText(kErrorReadOnly) + "; nothing was saved");
+        return false;
+    }
     if (PathEntryExists(path)) {
-        const std::string reason = NotAProfileFile(path);
+        int openError = 0;
+        const std::string reason = NotAProfileFile(path, openError);
+        if (openError) {
+            LogPrint("Save pro: %s cannot be opened now (%s); nothing is saved", path.c_str(),
+                     FileErrorText(openError).c_str());
+            SetWhy(why, "cannot open " + path + " now (" + FileErrorText(openError) +
+                            "); nothing was saved, try again in a moment");
+            return false;
+        }
         if (!reason.empty()) {
             LogPrint("Save pro: %s is kept, it is not a profile file (%s)", path.c_str(), reason.c_str());
             SetWhy(why, path + " is not a profile file (" + reason + "); it is left as it is");
@@ -66,12 +88,25 @@ bool SaveProfiles(const ProfileList& list, const std::string& dataFolder, std::s
 
 StoredProfiles BuildProfileList(ProfileList& list, const std::string& dataFolder, bool setAside) {
     StoredProfiles stored;
-    stored.loaded = LoadProfiles(list, dataFolder);
-    stored.storedId = ReadCurrentId(dataFolder);
+    int profilesError = 0, idError = 0;
+    stored.loaded = LoadProfiles(list, dataFolder, &profilesError);
+    stored.storedId = ReadCurrentId(dataFolder, &idError);
     const std::string path = dataFolder + kProDct;
-    if (stored.loaded == 0 && PathEntryExists(path)) {
-        stored.unreadable = NotAProfileFile(path);
-        if (stored.unreadable.empty()) stored.unreadable = "it holds no valid profile";
+    // A file that cannot be opened now is no bad file: nothing is judged,
+    // moved or replaced, and the callers change nothing while it lasts.
+    if (CannotOpenNow(profilesError))
+        stored.cannotOpen = path + " cannot be opened now (" + FileErrorText(profilesError) + ")";
+    else if (CannotOpenNow(idError))
+        stored.cannotOpen = dataFolder + "curid.dct cannot be opened now (" + FileErrorText(idError) + ")";
+    if (stored.loaded == 0 && stored.cannotOpen.empty() && PathEntryExists(path)) {
+        int openError = 0;
+        stored.unreadable = NotAProfileFile(path, openError);
+        if (openError) {
+            stored.cannotOpen = path + " cannot be opened now (" + FileErrorText(openError) + ")";
+            stored.unreadable.clear();
+        } else if (stored.unreadable.empty()) {
+            stored.unreadable = "it holds no valid profile";
+        }
         if (setAside) SetAsideUnreadableProfiles(stored, dataFolder);
     }
     // The stored profiles are used even without a current id (the first is
@@ -102,6 +137,9 @@ void SetAsideUnreadableProfiles(StoredProfiles& stored, const std::string& dataF
 }
 
 std::string UnreadableProfilesMessage(const StoredProfiles& stored) {
+    if (!stored.cannotOpen.empty())
+        return "The profiles cannot be read now: " + stored.cannotOpen +
+               ". Nothing was changed; try again in a moment.";
     if (stored.unreadable.empty()) return {};
     std::string text = "The profiles in pro.dct cannot be read (" + stored.unreadable + ").";
     if (!stored.keptAs.empty())
@@ -114,12 +152,14 @@ std::string UnreadableProfilesMessage(const StoredProfiles& stored) {
     return text;
 }
 
-int LoadProfiles(ProfileList& list, const std::string& dataFolder) {
+int LoadProfiles(ProfileList& list, const std::string& dataFolder, int* error) {
     list.Clear();
     std::vector<uint8_t> bytes;
     int err = 0;
+    if (error) *error = 0;
     if (!ReadFileBytes(dataFolder + "pro.dct", bytes, kProDctSize + 1, err)) {
         LogPrint("Open pro file err=%d", err);
+        if (error) *error = err;
         return 0;
     }
     if (bytes.size() != kProDctSize) return 0;
@@ -147,11 +187,12 @@ bool SaveCurrentId(const ProfileList& list, const std::string& dataFolder, std::
     return false;
 }
 
-uint32_t ReadCurrentId(const std::string& dataFolder) {
+uint32_t ReadCurrentId(const std::string& dataFolder, int* error) {
     std::vector<uint8_t> bytes;
     int err = 0;
-    if (!ReadFileBytes(dataFolder + "curid.dct", bytes, kCurIdDctSize, err) || bytes.size() < kCurIdDctSize)
-        return 0;
+    const bool read = ReadFileBytes(dataFolder + "curid.dct", bytes, kCurIdDctSize, err);
+    if (error) *error = read ? 0 : err;
+    if (!read || bytes.size() < kCurIdDctSize) return 0;
     return LoadU32(bytes.data());
 }
 

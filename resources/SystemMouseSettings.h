@@ -1,7 +1,10 @@
 // Writes the desktop mouse settings that a profile carries.
 #pragma once
 
+#include "platform/SystemMouse.h"
+
 #include <cstdint>
+#include <vector>
 
 namespace vorla {
 
@@ -13,8 +16,13 @@ namespace vorla {
 // acceleration, pointer speed, mouse trails: read the desktop's value and
 // write the profile's value when the read fails or the value differs. The
 // acceleration triple is 6, 10, 1 for enhanced precision and 0, 0, 0
-// without. A setting the desktop cannot take is skipped; a failed write is
-// not reported. Returns the number of settings written.
-int ApplySystemMouseSettings(const int32_t (&values)[5]);
+// without. A setting the desktop cannot take is skipped. Returns the number
+// of settings written; those whose write failed (a tool that failed or did
+// not answer in time) are added to `failed` when given.
+int ApplySystemMouseSettings(const int32_t (&values)[5], std::vector<SystemMouseParam>* failed = nullptr);
+
+// The text key of a setting's name as the button page labels it
+// (tc_adv_str1 ...), for telling the user which settings failed.
+const char* SystemMouseParamTextKey(SystemMouseParam param, const SystemMouseValue& value);
 
 } // namespace vorla

@@ -1,6 +1,7 @@
 #include "platform/FileAccess.h"
 
 #include "base/FileIo.h"
+#include "platform/FileIdentity.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -61,7 +62,31 @@ bool PathEntryExists(const std::string& path) {
     return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
 
-bool UserMayWrite(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+bool FileIsReadOnly(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+int ReplaceWithFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool FileNamesEqual(const std::string& a, const std::string& b) { return a == b; }
+
+std::string UnstorableNameReason(const std::string& name) {
+    if (name.size() > 255) return "a file name holds at most 255 bytes";
+    if (name.find('/') != std::string::npos || name.find('\0') != std::string::npos)
+        return "a file name holds no '/'";
+    return {};
+}
+
+bool FileIdentity(const std::string& path, FileId& id) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    id = FileId{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+    return true;
+}
 
 std::FILE* OpenFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
 

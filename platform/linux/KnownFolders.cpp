@@ -95,6 +95,11 @@ std::string XdgFolder(const char* variable, const char* fallback) {
 }
 } // namespace
 
+std::string NoLocalAppDataMessage() {
+    return "no home folder: HOME is not set and the password database names none, so the profiles have no data "
+           "folder (set HOME or XDG_DATA_HOME)";
+}
+
 std::string LocalAppDataFolder() { return XdgFolder("XDG_DATA_HOME", "/.local/share"); }
 
 std::string CacheFolder() { return XdgFolder("XDG_CACHE_HOME", "/.cache"); }

@@ -1,6 +1,11 @@
 #include "platform/linux/SettingsCommand.h"
 
+#include "app/Log.h"
+
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <poll.h>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,26 +21,55 @@ namespace vorla {
 
 namespace {
 
-std::string ReadAll(int fd) {
-    std::string text;
+using SteadyClock = std::chrono::steady_clock;
+
+int MsLeft(SteadyClock::time_point end) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - SteadyClock::now()).count();
+    return left < 0 ? 0 : int(left);
+}
+
+// Reads both pipes until both are closed or the time is up; false then.
+bool ReadBoth(int outFd, int errFd, std::string& out, std::string& err, SteadyClock::time_point end) {
+    pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+    std::string* into[2] = {&out, &err};
+    int open = 2;
     char buf[512];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof(buf));
-        if (n > 0) {
-            text.append(buf, size_t(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;
+    while (open > 0) {
+        const int left = MsLeft(end);
+        if (left == 0) return false;
+        const int n = ::poll(fds, 2, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            const ssize_t got = ::read(fds[i].fd, buf, sizeof(buf));
+            if (got > 0) {
+                into[i]->append(buf, size_t(got));
+            } else if (got == 0 || errno != EINTR) {
+                fds[i].fd = -1; // closed
+                --open;
+            }
         }
     }
-    return text;
+    return true;
+}
+
+// Waits for the command's end until the time is up; false then.
+bool Reap(pid_t pid, int& status, SteadyClock::time_point end) {
+    for (;;) {
+        const pid_t r = ::waitpid(pid, &status, WNOHANG);
+        if (r == pid) return true;
+        if (r < 0 && errno != EINTR) return true; // nothing left to wait for
+        if (MsLeft(end) == 0) return false;
+        ::usleep(2000);
+    }
 }
 
 } // namespace
 
-// stderr is read after stdout; the settings tools write little to either.
-CommandResult RunSettingsCommand(const std::vector<std::string>& args) {
+// The command gets no terminal input (/dev/null) and runs in a process
+// group of its own, so that a time-out ends whatever it started too.
+CommandResult RunSettingsCommand(const std::vector<std::string>& args, int limitMs) {
     CommandResult result;
     if (args.empty()) return result;
     int outPipe[2], errPipe[2];
@@ -50,26 +84,38 @@ CommandResult RunSettingsCommand(const std::vector<std::string>& args) {
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attr, 0);
 
     std::vector<std::string> copy = args;
     std::vector<char*> argv;
     for (std::string& a : copy) argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    const auto end = SteadyClock::now() + std::chrono::milliseconds(limitMs);
     pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const int rc = posix_spawnp(&pid, argv[0], &actions, &attr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
     ::close(outPipe[1]);
     ::close(errPipe[1]);
-    if (rc == 0) {
-        result.out = ReadAll(outPipe[0]);
-        result.err = ReadAll(errPipe[0]);
-    }
+    bool inTime = true;
+    if (rc == 0) inTime = ReadBoth(outPipe[0], errPipe[0], result.out, result.err, end);
     ::close(outPipe[0]);
     ::close(errPipe[0]);
     if (rc != 0) return result;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    if (inTime) inTime = Reap(pid, status, end);
+    if (!inTime) {
+        ::kill(-pid, SIGKILL);
+        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        result.timedOut = true;
+        result.err = args[0] + " did not answer within " + std::to_string(limitMs / 1000) + " s";
+        LogPrint("SystemMouse: %s", result.err.c_str());
+        return result;
     }
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     while (!result.out.empty() && (result.out.back() == '\n' || result.out.back() == ' ')) result.out.pop_back();

@@ -9,12 +9,20 @@
 namespace vorla {
 
 struct CommandResult {
-    bool ok = false; // ran and exited with status 0
-    std::string out, err; // trailing newlines and blanks of out removed
+    bool ok = false;       // ran and exited with status 0
+    bool timedOut = false; // still running at the time limit: ended (with what it started)
+    std::string out, err;  // trailing newlines and blanks of out removed; err says so on a time-out
 };
 
-// Runs `argv[0]` (looked up in PATH) with `argv`.
-CommandResult RunSettingsCommand(const std::vector<std::string>& argv);
+// A settings tool answers well within this (a first gsettings or
+// xfconf-query may start the session's settings service); one that does not
+// is stuck (a hung session bus, a settings service that does not answer).
+constexpr int kSettingsCommandLimitMs = 5000;
+
+// Runs `argv[0]` (looked up in PATH) with `argv`, at most `limitMs`: a
+// command still running then is ended, with every process it started (it
+// runs in a process group of its own).
+CommandResult RunSettingsCommand(const std::vector<std::string>& argv, int limitMs = kSettingsCommandLimitMs);
 // Whether `program` is on PATH.
 bool OnPath(const std::string& program);
 

@@ -20,7 +20,12 @@ constexpr const char* kSchema = "org.gnome.desktop.peripherals.mouse";
 
 class GnomeMouse : public DesktopMouse {
 public:
-    bool Answers() override { return RunSettingsCommand({"gsettings", "list-keys", kSchema}).ok; }
+    // Only when the session's store takes the settings (a locked-down or
+    // missing schema does not).
+    bool Answers() override {
+        const CommandResult r = RunSettingsCommand({"gsettings", "writable", kSchema, "double-click"});
+        return r.ok && r.out == "true";
+    }
     const char* Name() const override { return "GNOME"; }
 
     bool Takes(SystemMouseParam param, const SystemMouseValue&) const override {

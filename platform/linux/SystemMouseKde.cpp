@@ -30,7 +30,11 @@ class KdeMouse : public DesktopMouse {
 public:
     KdeMouse() : m_version(OnPath("kreadconfig6") && OnPath("kwriteconfig6") ? "6" : "5") {}
 
-    bool Answers() override { return RunSettingsCommand(ReadArgs(kDoubleClick)).ok; }
+    // Only when it can write too: kreadconfig alone (a leftover of a
+    // removed Plasma) would take settings that are then never stored.
+    bool Answers() override {
+        return OnPath("kwriteconfig" + m_version) && RunSettingsCommand(ReadArgs(kDoubleClick)).ok;
+    }
     const char* Name() const override { return "KDE Plasma"; }
 
     bool Takes(SystemMouseParam param, const SystemMouseValue& value) const override {
@@ -96,9 +100,13 @@ private:
             return false;
         }
         // The running programs of the session reload their mouse settings.
+        // A session bus that did not take the signal in time is stuck: the
+        // next writes do not wait for it again (the files hold the values).
+        if (m_busStuck) return true;
         const CommandResult signal =
             RunSettingsCommand({"gdbus", "emit", "--session", "--object-path", "/KGlobalSettings", "--signal",
                                 "org.kde.KGlobalSettings.notifyChange", "3", "0"});
+        m_busStuck = signal.timedOut;
         if (!signal.ok && !m_loggedSignal) {
             m_loggedSignal = true;
             LogPrint("SystemMouse: the reload signal could not be sent (%s); programs see the change when they start",
@@ -109,6 +117,7 @@ private:
 
     std::string m_version;
     bool m_loggedSignal = false;
+    bool m_busStuck = false;
 };
 
 } // namespace

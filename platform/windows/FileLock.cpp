@@ -30,7 +30,7 @@ private:
 
 std::unique_ptr<FileLock> AcquireFileLock(const std::string& path, int waitMs, int& error) {
     error = 0;
-    win32::Handle file(::CreateFileW(win32::Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+    win32::Handle file(::CreateFileW(win32::WidePath(path).c_str(), GENERIC_READ | GENERIC_WRITE,
                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {

@@ -54,6 +54,12 @@ std::string ExecutableFolder() {
 // Named even while it does not exist (the log then says it cannot open its file).
 std::string DesktopFolder() { return KnownFolder(FOLDERID_Desktop, KF_FLAG_DONT_VERIFY); }
 
+std::string NoLocalAppDataMessage() {
+    return "no local application data folder: Windows names none for this user, or the one it names (\"Local "
+           "AppData\" under HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User "
+           "Shell Folders, normally %USERPROFILE%\\AppData\\Local) cannot be made, so the profiles have no data folder";
+}
+
 std::string LocalAppDataFolder() { return KnownFolder(FOLDERID_LocalAppData, KF_FLAG_CREATE); }
 
 std::string ConfigFolder() { return KnownFolder(FOLDERID_RoamingAppData, KF_FLAG_CREATE); }
@@ -67,11 +73,11 @@ std::string CacheFolder() {
 }
 
 bool PathExists(const std::string& path) {
-    return !path.empty() && ::GetFileAttributesW(win32::Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return !path.empty() && ::GetFileAttributesW(win32::WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 int CreateFolder(const std::string& path) {
-    return ::CreateDirectoryW(win32::Wide(path).c_str(), nullptr) ? 0 : win32::LastErrno();
+    return ::CreateDirectoryW(win32::WidePath(path).c_str(), nullptr) ? 0 : win32::LastErrno();
 }
 
 } // namespace vorla

@@ -7,7 +7,7 @@ namespace vorla {
 
 std::unique_ptr<MappedFile> MappedFile::Open(const std::string& path, int& error) {
     error = 0;
-    const std::wstring wide = win32::Wide(path);
+    const std::wstring wide = win32::WidePath(path);
     win32::Handle file(win32::OpenForReading(wide));
     if (!file) {
         error = win32::OpenErrno(wide, ::GetLastError());

@@ -50,6 +50,29 @@ inline std::string Narrow(const wchar_t* text, int units = -1) {
     return out;
 }
 
+// A file's path as the system's file calls take it: UTF-16, and a path that
+// may be too long for the old limit of 260 characters (MAX_PATH) in the
+// extended-length form "\\?\C:\..." (or "\\?\UNC\server\..."), made
+// absolute and with backslashes, which has no such limit. Shorter paths go
+// as they are.
+inline std::wstring WidePath(const std::string& path) {
+    std::wstring wide = Wide(path);
+    // CreateDirectoryW's own limit is MAX_PATH less room for an 8.3 name.
+    constexpr size_t kLongFrom = MAX_PATH - 20;
+    if (wide.size() < kLongFrom || wide.compare(0, 4, L"\\\\?\\") == 0)
+        return wide;
+    const DWORD need = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (need == 0) return wide;
+    std::wstring full(need, L'\0');
+    const DWORD n = ::GetFullPathNameW(wide.c_str(), need, full.data(), nullptr);
+    if (n == 0 || n >= need) return wide;
+    full.resize(n);
+    for (wchar_t& c : full)
+        if (c == L'/') c = L'\\';
+    if (full.compare(0, 2, L"\\\\") == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
 // The errno value for a Windows error code, so that messages read as on
 // Linux ("No such file or directory", "Permission denied").
 inline int ErrnoOf(DWORD error) {

@@ -46,4 +46,21 @@ TEST(CliOptions, EveryCommandRefusesWhatItDoesNotTake) {
     fs::remove_all(data);
 }
 
+// Output that cannot be written (a full disk, a closed pipe) is a failure:
+// the command says so and ends with status 1 instead of 0 with the answer lost.
+TEST(CliOptions, OutputThatCannotBeWrittenFailsTheCommand) {
+    const fs::path data = fs::temp_directory_path() / "vorla-cli-output";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    const std::string dataDir = " --data-dir " + data.string();
+    for (const std::string args : {"profile show 1 --json" + dataDir, "profile list" + dataDir, "macro list" + dataDir,
+                                   std::string("config --json"), std::string("--help")}) {
+        const auto out = RunCommand(VORLA_BIN_DIR "/vorlactl " + args + " 2>&1 >/dev/full");
+        EXPECT_EQ(out.status, 1) << args << "\n" << out.out;
+        EXPECT_NE(out.out.find("the output could not be written"), std::string::npos)
+            << args << "\n" << out.out;
+    }
+    fs::remove_all(data);
+}
+
 } // namespace

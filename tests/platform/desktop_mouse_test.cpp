@@ -193,3 +193,91 @@ TEST_F(DesktopMouseTest, PlainXTakesTheServersAccelerationAndGtksDoubleClick) {
     EXPECT_EQ(FileText(Config("gtk-3.0/settings.ini")),
               "[Settings]\ngtk-theme-name=Adwaita\ngtk-double-click-time=270\n[Other]\nkeep=1\n");
 }
+
+// Desktop tools that misbehave, as real programs first on PATH: one that
+// hangs is ended at the time limit with what it started; a desktop is
+// chosen only when it can write; a session bus that does not take the
+// reload signal holds up one write, not every one; a write that fails is
+// reported to the caller, which tells the user.
+class DesktopToolsTest : public DesktopMouseTest {
+protected:
+    void SetUp() override {
+        DesktopMouseTest::SetUp();
+        bin = home / "bin";
+        fs::create_directories(bin);
+        pathVar.Set(bin.string()); // the fakes only: no real desktop tool takes part
+    }
+    // A tool of the fakes: `body` runs under /bin/sh; every call is logged in calls.txt.
+    void Tool(const std::string& name, const std::string& body) {
+        const fs::path file = bin / name;
+        std::ofstream(file) << "#!/bin/sh\necho " << name << " \"$@\" >> " << (home / "calls.txt").string() << "\n"
+                            << body << "\n";
+        fs::permissions(file, fs::perms::owner_all);
+    }
+    // Hangs, and leaves its process id (the sleep's: exec) for the check that it was ended.
+    void Hanging(const std::string& name) { Tool(name, "echo $$ > " + (home / (name + ".pid")).string() + "\nexec /bin/sleep 600"); }
+    bool Ended(const std::string& name) {
+        const pid_t pid = pid_t(std::atoi(FileText(home / (name + ".pid")).c_str()));
+        return pid > 0 && ::kill(pid, 0) != 0;
+    }
+    int Calls(const std::string& name) {
+        const std::string all = FileText(home / "calls.txt");
+        int n = 0;
+        for (size_t at = all.find(name + " "); at != std::string::npos; at = all.find(name + " ", at + 1))
+            n += at == 0 || all[at - 1] == '\n';
+        return n;
+    }
+    // KDE's tools keeping their values in files of the fake home.
+    void KdeTools(bool writes) {
+        Tool("kreadconfig5", "key=$6; cat " + (home / "kde.").string() + "$key 2>/dev/null || true");
+        if (writes) Tool("kwriteconfig5", "key=$6; printf '%s' \"$8\" > " + (home / "kde.").string() + "$key");
+    }
+
+    fs::path bin;
+    testsupport::EnvOverride pathVar{"PATH"};
+};
+
+TEST_F(DesktopToolsTest, AHangingToolIsEndedAndItsDesktopNotChosen) {
+    Hanging("gsettings");
+    std::unique_ptr<SystemMouseBackend> chosen = ChosenFor("GNOME", "none");
+    EXPECT_EQ(Calls("gsettings"), 1);
+    EXPECT_TRUE(Ended("gsettings"));
+}
+
+TEST_F(DesktopToolsTest, KdeIsChosenOnlyWhenItCanWrite) {
+    KdeTools(false); // kreadconfig answers, kwriteconfig is not there
+    std::unique_ptr<SystemMouseBackend> readOnly = ChosenFor("KDE", "none");
+    KdeTools(true);
+    ChosenFor("KDE", "KDE Plasma");
+}
+
+TEST_F(DesktopToolsTest, AStuckSessionBusHoldsUpOneWriteOnly) {
+    KdeTools(true);
+    Hanging("gdbus");
+    std::unique_ptr<SystemMouseBackend> kde = ChosenFor("KDE", "KDE Plasma");
+    SetSystemMouse(kde.get());
+    std::vector<SystemMouseParam> failed;
+    const int32_t profile[5] = {5, 410, 16, 0, 0};
+    EXPECT_EQ(ApplySystemMouseSettings(profile, &failed), 4);
+    SetSystemMouse(nullptr);
+    EXPECT_TRUE(failed.empty());
+    EXPECT_EQ(FileText(home / "kde.DoubleClickInterval"), "410");
+    EXPECT_EQ(FileText(home / "kde.XLbInptPointerAcceleration"), "0.6");
+    // The first signal waited for its time limit; the next writes did not wait again.
+    EXPECT_EQ(Calls("gdbus"), 1);
+    EXPECT_TRUE(Ended("gdbus"));
+}
+
+TEST_F(DesktopToolsTest, WritesThatFailAreReported) {
+    KdeTools(true);
+    Tool("gdbus", "exit 0");
+    std::unique_ptr<SystemMouseBackend> kde = ChosenFor("KDE", "KDE Plasma");
+    Tool("kwriteconfig5", "echo 'kdeglobals is read-only' >&2; exit 1");
+    SetSystemMouse(kde.get());
+    std::vector<SystemMouseParam> failed;
+    const int32_t profile[5] = {5, 410, 16, 0, 0};
+    EXPECT_EQ(ApplySystemMouseSettings(profile, &failed), 4);
+    SetSystemMouse(nullptr);
+    EXPECT_EQ(failed, (std::vector<SystemMouseParam>{P::DoubleClickTime, P::WheelScrollLines, P::Acceleration,
+                                                      P::PointerSpeed}));
+}

@@ -248,3 +248,42 @@ TEST_F(StateFilesTest, ProfileListIsAtMostFiveAndAnUnreadableProDctIsKept) {
     EXPECT_EQ(ReadAll(dir / "pro.dct.bad.2"), (std::vector<uint8_t>{1, 2, 3}));
     EXPECT_EQ(ReadAll(dir / "pro.dct.bad"), std::vector<uint8_t>(10));
 }
+
+// The user's marks on the state files hold: a read-only pro.dct or
+// curid.dct is refused with the reason and neither file changes (the two are
+// saved together); a pro.dct that is a link keeps being one.
+TEST_F(StateFilesTest, ReadOnlyStateFilesAreRefusedAndALinkStaysALink) {
+    ProfileList five;
+    for (uint32_t id = 0x301; id <= 0x305; ++id) five.Add(ProfileFile{})->dwID = id;
+    for (auto& p : five.profiles) p->dwMagic = ProfileMagic;
+    five.current = five.profiles[1].get();
+    ASSERT_TRUE(SaveProfiles(five, folder));
+    ASSERT_TRUE(SaveCurrentId(five, folder));
+    const auto pro = ReadAll(dir / "pro.dct"), curid = ReadAll(dir / "curid.dct");
+    five.profiles[0]->dwID = 0x399;
+    five.current = five.profiles[3].get();
+    const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    for (const char* marked : {"pro.dct", "curid.dct"}) {
+        fs::permissions(dir / marked, readOnly);
+        std::string why;
+        EXPECT_FALSE(SaveProfiles(five, folder, &why) && SaveCurrentId(five, folder, &why)) << marked;
+        EXPECT_NE(why.find(folder + marked + ": it is marked read-only"), std::string::npos) << why;
+        EXPECT_EQ(ReadAll(dir / "pro.dct"), pro) << marked;
+        EXPECT_EQ(ReadAll(dir / "curid.dct"), curid) << marked;
+        EXPECT_EQ(fs::status(dir / marked).permissions() & fs::perms::owner_write, fs::perms::none) << marked;
+        fs::permissions(dir / marked, fs::perms::owner_write, fs::perm_options::add);
+    }
+#ifndef _WIN32
+    fs::create_directories(dir / "dotfiles");
+    fs::rename(dir / "pro.dct", dir / "dotfiles" / "pro.dct");
+    fs::create_symlink("dotfiles/pro.dct", dir / "pro.dct");
+    ProfileList list;
+    ASSERT_EQ(BuildProfileList(list, folder, true).loaded, 5);
+    list.profiles[4]->dwID = 0x3AA;
+    ASSERT_TRUE(SaveProfiles(list, folder));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "pro.dct")));
+    ProfileList back;
+    ASSERT_EQ(LoadProfiles(back, (dir / "dotfiles").string() + "/"), 5);
+    EXPECT_EQ(back.profiles[4]->dwID, 0x3AAu);
+#endif
+}

@@ -207,6 +207,7 @@ public:
             vorla::SetSkinAppFolder(m_app);
             vorla::SetTheme(vorla::ThemeFromConfig(vorla::Config()));
         }
+        options.hidLibrary = VORLA_BIN_DIR "/libquorvel.so";
         window = std::make_unique<vorla::CVorlaDlg>(options);
         if (aroundInit) aroundInit([this] { window->OnInitDialog(); });
         else window->OnInitDialog();
@@ -246,8 +247,7 @@ public:
         return out;
     }
 
-    // The window's options (Open takes them): the real HID access library.
-    vorla::VorlaDlgOptions options{VORLA_BIN_DIR "/libquorvel.so"};
+    vorla::VorlaDlgOptions options; // the window's (Open sets the library)
     vorla::RecordingDialogs dialogs;
     vorla::RecordingSystemMouse desktop;
     vorla::AppStartup startup;

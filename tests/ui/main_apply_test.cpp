@@ -85,6 +85,26 @@ private slots:
         QCOMPARE(w->Size("curid.dct"), qint64(4));
     }
 
+    // The mouse takes the profile, the desktop does not take two of its
+    // settings: the user is told which, in the words of the button page.
+    void desktopSettingsThatFailAreTold() {
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        CVorlaDlg* dlg = w->Open();
+        ProfileFile* p = dlg->CurrentProfile();
+        p->SystemMouse[kDoubleClickTime] = 410;
+        p->SystemMouse[kPointerSpeed] = 16;
+        w->desktop.FailWrites(SystemMouseParam::DoubleClickTime);
+        w->desktop.FailWrites(SystemMouseParam::PointerSpeed);
+        dlg->KeyPage()->PageFromProfile(p);
+        Click(dlg->ApplyButton());
+        QVERIFY(!dlg->Writing());
+        const QString boxes = QString::fromStdString(w->Boxes());
+        QVERIFY2(boxes.contains("your desktop did not take these mouse settings:\nDouble-click speed\nPointer speed"),
+                 qPrintable(boxes));
+        QVERIFY2(!boxes.contains("failed"), qPrintable(boxes)); // the mouse has its settings
+        QCOMPARE(w->Size("pro.dct"), qint64(kProDctSize));
+    }
+
     void refusalsAndFailures_data() {
         QTest::addColumn<QString>("opt");
         QTest::addColumn<QString>("mouse"); // command once the window is open

@@ -55,6 +55,29 @@ private slots:
         QCOMPARE(dlg->isVisible(), !hides);
     }
 
+    // Twenty unplug/plug pairs in a row: the burst is one search for the
+    // mouse (on a timer of the window thread, which never sleeps for an
+    // arrival), not one per arrival with pauses between.
+    void aBurstOfArrivalsIsOneSearch() {
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        CVorlaDlg* dlg = w->Open();
+        QVERIFY(dlg->Driver().IsOpen());
+        for (int i = 0; i < 20; ++i) {
+            w->vm->Do("unplug");
+            w->vm->Do("plug");
+            // The notices are handled as they come.
+            QCoreApplication::processEvents();
+        }
+        QTRY_VERIFY(dlg->Driver().IsOpen() && dlg->ArrivalSearches() > 0);
+        const int searches = dlg->ArrivalSearches();
+        // A pause longer than the arrival timer's in the middle of the burst
+        // (a loaded machine) may split it in two.
+        QVERIFY2(searches <= 2, qPrintable(QString::number(searches)));
+        // And no later search comes after the last one.
+        QTest::qWait(3 * int(CVorlaDlg::kArrivalPauseMs));
+        QCOMPARE(dlg->ArrivalSearches(), searches);
+    }
+
     void plugInAfterStartingWithoutMouse() {
         w = std::make_unique<MainWorld>("TrayIcon=2\nSuwnd=1\n");
         w->vm->Do("unplug");

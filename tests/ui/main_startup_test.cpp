@@ -73,6 +73,40 @@ class MainStartupTest : public QObject {
 private slots:
     void cleanup() { w.reset(); }
 
+    // The desktop's settings tool hangs (a real script first on PATH): the
+    // window appears all the same, and the button page marks what the
+    // desktop takes once the choice has ended (here: nothing, as the tool
+    // was ended at its time limit).
+    void aHangingDesktopToolDoesNotHoldUpTheWindow() {
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        const QString bin = QString::fromStdString(w->Path("bin"));
+        QVERIFY(QDir().mkpath(bin));
+        {
+            QFile tool(bin + "/gsettings");
+            QVERIFY(tool.open(QIODevice::WriteOnly));
+            tool.write("#!/bin/sh\nexec /bin/sleep 600\n");
+        }
+        QFile::setPermissions(bin + "/gsettings", QFile::ReadOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH"), desktop = qgetenv("XDG_CURRENT_DESKTOP"), display = qgetenv("DISPLAY");
+        qputenv("PATH", bin.toUtf8());
+        qputenv("XDG_CURRENT_DESKTOP", "GNOME");
+        qunsetenv("DISPLAY");
+        SetSystemMouse(nullptr); // the platform's own choice, not the recording one
+        CVorlaDlg* dlg = w->Open();
+        QVERIFY(dlg);
+        QVERIFY(dlg->isVisible());
+        QVERIFY(!SystemMouseIfChosen()); // still asking the tool
+        CPngSliderBar* speed = dlg->KeyPage()->Bar(CKeyDlg::kSpeedBar);
+        QVERIFY(speed && speed->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(SystemMouseIfChosen() != nullptr, 20000);
+        QTRY_VERIFY(!speed->isEnabled());
+        QCOMPARE(speed->toolTip(), QString::fromStdString(Text(CKeyDlg::kDesktopSettingText)));
+        qputenv("PATH", path);
+        if (desktop.isNull()) qunsetenv("XDG_CURRENT_DESKTOP");
+        else qputenv("XDG_CURRENT_DESKTOP", desktop);
+        if (!display.isNull()) qputenv("DISPLAY", display);
+    }
+
     void opensWithTheMouse() {
         w = std::make_unique<MainWorld>("TrayIcon=2\n");
         CVorlaDlg* dlg = w->Open();

@@ -7,6 +7,9 @@
 #include "profile/ProfileCodec.h"
 #include "tests/support/RunCommand.h"
 #include "ui/controls/PngBtn.h"
+#include "ui/main/ProgressDlg.h"
+
+#include <QProcess>
 
 using namespace vorla;
 using testmain::MainWorld;
@@ -20,8 +23,9 @@ class MainSyncTest : public QObject {
         return testsupport::RunCommand(VORLA_BIN_DIR "/vorlactl " + args + " --app-dir " + w->AppFolder() +
                                        " --data-dir " + w->Data() + " 2>&1");
     }
-    CVorlaDlg* Open() {
+    CVorlaDlg* Open(int lockWaitMs = kDataFolderLockWaitMs) {
         w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        w->options.lockWaitMs = lockWaitMs;
         CVorlaDlg* dlg = w->Open();
         if (!dlg) return nullptr;
         w->dialogs.Answer("Start");
@@ -90,6 +94,115 @@ private slots:
             QCOMPARE(w->SavedNames().at(0), std::string("Renamed"));
         }
         QCOMPARE(Questions(), 1);
+    }
+
+    // pro.dct turns into garbage (or goes) while the window holds good
+    // profiles; vorlactl then moves it aside and saves new default ones. The
+    // window's copy is the only good one left: it is not dropped unasked,
+    // and keeping it saves it over the new ones.
+    void theOnlyGoodCopyIsKept_data() {
+        QTest::addColumn<bool>("garbage");
+        QTest::addColumn<bool>("keep");
+        QTest::newRow("garbage, keep the window's") << true << true;
+        QTest::newRow("garbage, take the new ones") << true << false;
+        QTest::newRow("removed, keep the window's") << false << true;
+    }
+    void theOnlyGoodCopyIsKept() {
+        QFETCH(bool, garbage);
+        QFETCH(bool, keep);
+        CVorlaDlg* dlg = Open();
+        QVERIFY(dlg);
+        const QString proDct = QString::fromStdString(w->Data() + "pro.dct");
+        QVERIFY(QFile::remove(proDct));
+        if (garbage) {
+            QFile f(proDct);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("not a profile at all");
+        }
+        w->dialogs.Answer(keep ? "yes" : "");
+        const CommandResult set = Vorlactl("profile set 2 name Fresh");
+        QVERIFY2(set.status == 0, set.out.c_str());
+        QTRY_COMPARE(Questions(), 1);
+        QVERIFY2(QString::fromStdString(w->Boxes()).contains("replaced by other profiles"), w->Boxes().c_str());
+        if (keep) {
+            QCOMPARE(Name(dlg->CurrentProfile()), QString("Start"));
+            QCOMPARE(w->SavedNames().at(0), std::string("Start"));
+            QVERIFY(w->SavedNames().at(1) != "Fresh");
+        } else {
+            QCOMPARE(dlg->ProfileButton(1)->Text(), QString("Fresh"));
+            QVERIFY(Name(dlg->CurrentProfile()) != QString("Start"));
+            QCOMPARE(w->SavedNames().at(1), std::string("Fresh"));
+        }
+        // Asked once; the next save merges as always.
+        w->dialogs.Answer("Later");
+        dlg->OnRenameProfile();
+        QCOMPARE(w->SavedNames().at(dlg->CurrentIndex()), std::string("Later"));
+        QCOMPARE(Questions(), 1);
+    }
+
+    // Another program holds the data folder's lock (a real second process,
+    // flock(1) on the lock file): the window's save waits for it on a worker
+    // thread. Meanwhile this thread handles events (the test's timer fires
+    // in it) and shows the wait in a progress box; the save goes on when the
+    // other program lets go, or says so in words when the wait runs out.
+    void aSaveWaitsForTheLockOffTheWindowThread_data() {
+        QTest::addColumn<bool>("apply");
+        QTest::addColumn<bool>("release");
+        QTest::newRow("rename, let go") << false << true;
+        QTest::newRow("apply, let go") << true << true;
+        QTest::newRow("rename, the wait runs out") << false << false;
+    }
+    void aSaveWaitsForTheLockOffTheWindowThread() {
+        QFETCH(bool, apply);
+        QFETCH(bool, release);
+        // Long enough never to run out where the holder lets go.
+        CVorlaDlg* dlg = Open(release ? 25000 : 1500);
+        QVERIFY(dlg);
+        QProcess holder;
+        holder.start("flock", {"-F", QString::fromStdString(w->Data() + ".vorla.lock"), "-c", "echo held; exec sleep 60"});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readAll(), QByteArray("held\n"));
+
+        int ticks = 0;
+        bool sawWait = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, [&] {
+            ++ticks;
+            auto* box = qobject_cast<CProgressDlg*>(QApplication::activeModalWidget());
+            if (!box || box->Text() != QString::fromStdString(Text("tc_lock_wait"))) return;
+            sawWait = true;
+            if (release && holder.state() != QProcess::NotRunning) {
+                holder.kill();
+                holder.waitForFinished();
+            }
+        });
+        poll.start();
+        if (apply) {
+            SetProfileName(*dlg->CurrentProfile(), "Waited");
+            dlg->OnApply();
+        } else {
+            w->dialogs.Answer("Waited");
+            dlg->OnRenameProfile();
+        }
+        poll.stop();
+        QVERIFY(sawWait);
+        QVERIFY(ticks > 1);
+        QCOMPARE(Name(dlg->CurrentProfile()), QString("Waited"));
+        if (release) {
+            QCOMPARE(w->SavedNames().at(0), std::string("Waited"));
+            QVERIFY2(!QString::fromStdString(w->Boxes()).contains("Another Vorla program"), w->Boxes().c_str());
+            return;
+        }
+        // Nothing saved, the reason told; the edit stays for the next save.
+        QCOMPARE(w->SavedNames().at(0), std::string("Start"));
+        QVERIFY2(QString::fromStdString(w->Boxes()).contains("Another Vorla program has been changing the profiles"),
+                 w->Boxes().c_str());
+        holder.kill();
+        holder.waitForFinished();
+        w->dialogs.Answer("Waited");
+        dlg->OnRenameProfile();
+        QCOMPARE(w->SavedNames().at(0), std::string("Waited"));
     }
 
     void aSaveThatFailsIsTold() {

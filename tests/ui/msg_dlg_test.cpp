@@ -98,6 +98,41 @@ private slots:
         QVERIFY(skin.boxes.Boxes().empty());
     }
 
+    // A message longer than the face's room: the box grows, the buttons stay
+    // under the text, and the last line is inside the box.
+    void aLongTextGrowsTheBox_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("message") << 1;
+        QTest::newRow("question") << 5;
+    }
+    void aLongTextGrowsTheBox() {
+        QFETCH(int, kind);
+        TestSkin skin;
+        AddDialogPictures(skin);
+        QString text = "Another Vorla program has been changing the profiles in /home/user/.local/share/Vorla/ for "
+                       "10 s, so this window could not save them.";
+        for (int i = 1; i <= 8; ++i) text += QString("\nLine %1 of the reason").arg(i);
+        text += "\nThe last line";
+        CMsgDlg dlg(nullptr, CMsgDlg::MsgKind(kind), text);
+        QVERIFY(dlg.Ready());
+        QCOMPARE(dlg.width(), 530);
+        const QRect r = dlg.TextRect();
+        const int needed = QFontMetrics(dlg.font(), &dlg)
+                               .boundingRect(QRect(0, 0, r.width(), 10000), Qt::AlignLeft | Qt::TextWordWrap, text)
+                               .height();
+        QVERIFY2(needed > 200 - r.top() - 50, "the text needs more room than the picture has");
+        QVERIFY2(r.top() + needed <= dlg.OkButton()->y(), qPrintable(QString::number(dlg.height())));
+        // The buttons keep their place at the bottom, the close button at the top.
+        QCOMPARE(dlg.OkButton()->y(), dlg.height() - 47);
+        QCOMPARE(dlg.CloseButton()->geometry(), QRect(488, 10, 22, 22));
+        // The face grew in its plain middle: the bottom rows are the picture's.
+        const QImage face = dlg.grab().toImage();
+        QCOMPARE(face.height(), dlg.height());
+        // A short text leaves the box as it is.
+        CMsgDlg shortBox(nullptr, CMsgDlg::MsgKind(kind), "Two\nlines");
+        QCOMPARE(shortBox.size(), QSize(530, 200));
+    }
+
     void textsComeFromTheTextTable() {
         TestSkin skin;
         AddDialogPictures(skin);

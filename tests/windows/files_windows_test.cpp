@@ -8,6 +8,8 @@
 #include "platform/KnownFolders.h"
 #include "platform/MappedFile.h"
 #include "platform/windows/Win32.h"
+#include "profile/ProfileSync.h"
+#include "profile/StateFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -112,9 +114,9 @@ TEST_F(FileNamesWindows, OnlyFilesOnDiskAreReadAndNewFilesAreNew) {
     std::fclose(f);
     EXPECT_EQ(OpenFile(file, "wbx"), nullptr); // never through an existing name
     EXPECT_EQ(errno, EEXIST);
-    EXPECT_TRUE(UserMayWrite(file));
+    EXPECT_FALSE(FileIsReadOnly(file));
     ::SetFileAttributesW(win32::Wide(file).c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_FALSE(UserMayWrite(file));
+    EXPECT_TRUE(FileIsReadOnly(file));
     ::SetFileAttributesW(win32::Wide(file).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
@@ -130,3 +132,43 @@ TEST(DynamicLibraryWindows, LoadsByPathAndSaysWhyNot) {
 }
 
 } // namespace
+
+// A state file another program holds open without sharing it: the read
+// waits a moment and then says "not now"; nothing is judged, moved or saved.
+TEST_F(FileNamesWindows, AHeldStateFileIsNotNowNotBad) {
+    ProfileList five;
+    for (uint32_t id = 0x501; id <= 0x505; ++id) five.Add(ProfileFile{})->dwID = id;
+    for (auto& p : five.profiles) p->dwMagic = ProfileMagic;
+    five.current = five.profiles[0].get();
+    ASSERT_TRUE(SaveProfiles(five, dir));
+    ASSERT_TRUE(SaveCurrentId(five, dir));
+    const std::string pro = dir + "pro.dct";
+    win32::Handle held(::CreateFileW(win32::Wide(pro).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    std::vector<uint8_t> bytes;
+    int error = 0;
+    EXPECT_FALSE(ReadFileBytes(pro, bytes, 1 << 16, error));
+    EXPECT_EQ(error, kErrorFileInUse);
+
+    ProfileList list;
+    const StoredProfiles stored = BuildProfileList(list, dir, true);
+    EXPECT_EQ(stored.unreadable, "");
+    EXPECT_NE(stored.cannotOpen.find("pro.dct cannot be opened now (it is in use by another program)"),
+              std::string::npos)
+        << stored.cannotOpen;
+    EXPECT_FALSE(PathEntryExists(pro + ".bad"));
+    ProfileState state;
+    bool busy = false;
+    EXPECT_FALSE(ReadProfileState(dir, state, &busy));
+    EXPECT_TRUE(busy);
+    std::string why;
+    EXPECT_FALSE(SaveProfiles(list, dir, &why));
+    EXPECT_NE(why.find("in use by another program"), std::string::npos) << why;
+
+    held.Reset();
+    EXPECT_TRUE(ReadProfileState(dir, state, &busy));
+    EXPECT_FALSE(busy);
+    EXPECT_EQ(state.profiles.size(), 5u);
+    EXPECT_EQ(state.profiles[0].dwID, 0x501u);
+}

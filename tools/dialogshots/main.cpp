@@ -1,9 +1,11 @@
 // Renders the dialogs of the button page as a user sees them: the macro
 // picker on a small library, the fire-key dialog with its key menu open, and
-// the gun presets, each cut to its window shape.
+// the gun presets, and a message box with a long text, each cut to its
+// window shape.
 #include "app/TextTable.h"
 #include "ui/dialogs/ChijiDlg.h"
 #include "ui/dialogs/FirekeyDlg.h"
+#include "ui/dialogs/MsgDlg.h"
 #include "config/AppConfig.h"
 #include "config/Configuration.h"
 #include "macro/MacroCodec.h"
@@ -122,6 +124,16 @@ QImage GunPresets() {
     return GrabWindow(dlg);
 }
 
+// A message longer than the box's picture has room for: the box grows.
+QImage LongMessage() {
+    const std::string& busy = Text("tc_lock_busy");
+    QString text = QString::fromStdString(busy).replace("%1", "/home/user/.local/share/Vorla").replace("%2", "10");
+    text += "\n\n" + QString::fromStdString(Text("tc_desktop_failed"))
+                         .replace("%1", QString::fromStdString(Text("tc_adv_str1") + "\n" + Text("tc_adv_str2")));
+    CMsgDlg dlg(nullptr, CMsgDlg::KindMessage, text);
+    return GrabWindow(dlg);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -152,6 +164,7 @@ int main(int argc, char** argv) {
     ok = Save(FireKey(false), out + "/dialogs-fire-key.png") && ok;
     ok = Save(FireKey(true), out + "/dialogs-fire-key-menu.png") && ok;
     ok = Save(GunPresets(), out + "/dialogs-gun-presets.png") && ok;
+    ok = Save(LongMessage(), out + "/dialogs-message-long.png") && ok;
     for (const RecordedBox& b : boxes.Boxes()) std::fprintf(stderr, "dialogshots: %s: %s\n", b.caption.c_str(), b.text.c_str());
     SetDialogs(nullptr);
     return ok && boxes.Boxes().empty() ? 0 : 1;

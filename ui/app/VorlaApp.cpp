@@ -76,8 +76,8 @@ int CVorlaApp::RunWindow(const QString& screenshot, bool tray) {
         status = 1;
         break;
     case AppStartup::Result::NoDataFolder:
-        std::fprintf(stderr, "vorla: %s\n", kNoDataFolderMessage);
-        Dialogs().SystemBox(std::string("Vorla: ") + kNoDataFolderMessage, "Error");
+        std::fprintf(stderr, "vorla: %s\n", NoLocalAppDataMessage().c_str());
+        Dialogs().SystemBox("Vorla: " + NoLocalAppDataMessage(), "Error");
         status = 1;
         break;
     case AppStartup::Result::AlreadyRunning:

@@ -33,6 +33,25 @@ struct BoxSpec {
 };
 constexpr BoxSpec kBoxes[4] = {{"Shift", kBoxShift}, {"Ctrl", kBoxCtrl}, {"Alt", kBoxAlt}, {"Win", kBoxWin}};
 
+// How the text is laid out: wrapped at words, lines kept.
+constexpr int kTextFlags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+// Below the text: the buttons' row.
+constexpr int kBelowText = 50;
+
+// `picture` made taller by `extra` rows: the row at `at` repeated, the rows
+// below it moved down (the frame's bottom edge and corners stay as drawn).
+QImage Taller(const QImage& picture, int at, int extra) {
+    const int w = picture.width(), h = picture.height();
+    QImage out(w, h + extra, picture.format());
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), picture, QRect(0, 0, w, at));
+    for (int y = 0; y < extra; ++y) p.drawImage(QPoint(0, at + y), picture, QRect(0, at, w, 1));
+    p.drawImage(QPoint(0, at + extra), picture, QRect(0, at, w, h - at));
+    return out;
+}
+
 } // namespace
 
 CMsgDlg::CMsgDlg(QWidget* owner, MsgKind kind, const QString& text, bool singleKey, bool modifierBoxes)
@@ -44,10 +63,27 @@ CMsgDlg::CMsgDlg(QWidget* owner, MsgKind kind, const QString& text, bool singleK
     m_title = TextOr("tc_tips", "Tips");
     if (kind == KindKeyCapture) m_capture = std::make_unique<vorla::KeyCapture>(singleKey, modifierBoxes);
     SetBackground(LoadSkinImage(SkinPath("msg_nr.png")));
+    if (Ready()) GrowToText();
     if (Ready()) Build();
 }
 
 CMsgDlg::~CMsgDlg() = default;
+
+void CMsgDlg::GrowToText() {
+    // The input kinds keep their edit under the prompt: only the boxes that
+    // show a message grow.
+    if (m_kind != KindMessage && m_kind != KindQuestion) return;
+    const QRect r = TextRect();
+    const int room = height() - r.top() - kBelowText;
+    const int needed = QFontMetrics(font(), this).boundingRect(QRect(0, 0, r.width(), 1 << 20), kTextFlags, m_text).height();
+    int extra = needed - room;
+    if (extra <= 0) return;
+    // Never taller than the screen.
+    if (const QScreen* s = screen()) extra = qMin(extra, qMax(0, s->availableGeometry().height() - height()));
+    if (extra <= 0) return;
+    // The row repeated: in the middle of the text's room, where the face is plain.
+    SetBackground(Taller(Background(), r.top() + room / 2, extra));
+}
 
 void CMsgDlg::Build() {
     const int w = width(), h = height();
@@ -129,8 +165,7 @@ void CMsgDlg::paintEvent(QPaintEvent*) {
     if (m_kind == KindMessage && !m_icon.isNull()) p.drawImage(QPoint(45, 85), m_icon);
     // Wrapped; longer texts run on below the first line.
     const QRect r = TextRect();
-    p.drawText(QRect(r.left(), r.top(), r.width(), height() - r.top() - 50), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-               m_text);
+    p.drawText(QRect(r.left(), r.top(), r.width(), height() - r.top() - kBelowText), kTextFlags, m_text);
     if (m_kind == KindKeyCapture && m_modifierBoxes) {
         for (int i = 0; i < 4; ++i) {
             if (!m_boxes[i]) continue;

@@ -1,5 +1,6 @@
 // The skinned message box: a message, a question, a text or number input,
-// or the key capture dialog, all drawn from the skin. Its window text is
+// or the key capture dialog, all drawn from the skin; a message or question
+// box grows to its text. Its window text is
 // "VorlaMsgTopWindow" so the main window can close it on exit.
 #pragma once
 
@@ -70,6 +71,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // A message or question longer than the face's room makes the face
+    // taller (up to the screen's height), so no line is cut off.
+    void GrowToText();
     void Build();
     void CaptureKey(QKeyEvent* e);
 

@@ -1,6 +1,8 @@
-// The write thread of Apply: writes a profile to the mouse while the
+// The write thread of Apply (and of restoring the defaults): writes a
+// profile to the mouse, and the desktop its mouse settings, while the
 // progress dialog runs, moves its bar and closes it at the end, and shows
-// the failure box itself.
+// the failure box itself (and which mouse settings the desktop did not
+// take). The desktop's tools never run on the window's thread.
 //
 // One write at a time: the progress dialog cannot be closed while the write
 // runs (its close button is disabled), and Apply waits for the thread to end
@@ -28,8 +30,10 @@ public:
     ApplyWriter& operator=(const ApplyWriter&) = delete;
 
     // Starts the write thread. The caller keeps `profile` and `driver`
-    // untouched until Wait() has returned.
-    void Start(ProfileFile* profile, HWND progress, CUSBDriver* driver);
+    // untouched until Wait() has returned. A failed write is told by the
+    // thread unless `tellFailure` is false (the caller tells it then); mouse
+    // settings the desktop did not take are told in any case.
+    void Start(ProfileFile* profile, HWND progress, CUSBDriver* driver, bool tellFailure = true);
 
     // Handles posted messages (no user input) until the thread has ended,
     // then joins it. Returns whether the write succeeded.
@@ -38,7 +42,7 @@ public:
     bool Running() const { return m_thread.joinable(); }
 
 private:
-    void Run(ProfileFile* profile, HWND progress, CUSBDriver* driver);
+    void Run(ProfileFile* profile, HWND progress, CUSBDriver* driver, bool tellFailure);
 
     std::thread m_thread;
     std::atomic<bool> m_done{false};

@@ -24,7 +24,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QCoreApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QEnterEvent>
 #include <QTimerEvent>
@@ -178,7 +180,18 @@ void CKeyDlg::Build() {
 // Layout and values
 
 void CKeyDlg::MarkDesktopSettings() {
-    SystemMouseBackend& desktop = SystemMouse();
+    SystemMouseBackend* chosen = SystemMouseIfChosen();
+    if (!chosen) {
+        // The desktop's tools are asked on another thread (each with a time
+        // limit): the page shows every setting until they have answered.
+        QPointer<CKeyDlg> self(this);
+        ChooseSystemMouseAhead([self] {
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [self] { if (self) self->MarkDesktopSettings(); }, Qt::QueuedConnection);
+        });
+        return;
+    }
+    SystemMouseBackend& desktop = *chosen;
     const QString why = Q(Text(kDesktopSettingText));
     // A disabled box shows its empty picture faded, as a disabled bar fades.
     QImage faded;

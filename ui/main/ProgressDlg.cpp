@@ -24,6 +24,7 @@ CProgressDlg::CProgressDlg(QWidget* owner)
     : SkinnedDialog(owner), MessageWindow<CProgressDlg>(this) {
     setWindowTitle(kWindowText);
     setModal(true);
+    m_text = QString::fromStdString(vorla::Text("tc_msg12"));
     SetSwallowedKeys({Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space});
     SetBackground(LoadSkinImage(SkinPath("progress_nr.png")));
     m_bar = LoadSkinImage(SkinPath("progress_ov.png"));
@@ -44,6 +45,11 @@ int CProgressDlg::exec() {
 void CProgressDlg::SetWriting(bool writing) {
     m_writing = writing;
     if (m_close) m_close->setEnabled(!writing);
+}
+
+void CProgressDlg::SetText(const QString& text) {
+    m_text = text;
+    update();
 }
 
 void CProgressDlg::reject() {
@@ -88,8 +94,7 @@ void CProgressDlg::paintEvent(QPaintEvent*) {
     }
     p.setPen(Qt::white);
     p.setFont(UiFont());
-    p.drawText(TextRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               QString::fromStdString(Text("tc_msg12")));
+    p.drawText(TextRect(), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_text);
 }
 
 

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <QString>
 
 namespace vorla {
 
@@ -37,6 +38,10 @@ public:
     // write runs (a close from the desktop included).
     void reject() override;
 
+    // The line above the bar (the write's text by default).
+    void SetText(const QString& text);
+    QString Text() const { return m_text; }
+
     int Position() const { return m_position; }
     // Right end of the drawn bar for a position.
     static int BarEnd(int position);
@@ -56,6 +61,7 @@ private:
     QImage m_bar;
     CPngBtn* m_close = nullptr;
     int m_position = kMinimum;
+    QString m_text;
     bool m_writing = false;
 };
 

@@ -15,6 +15,7 @@
 #include "device/DeviceState.h"
 #include "macro/MacroLibrary.h"
 #include "platform/Memory.h"
+#include "platform/SystemMouse.h"
 #include "platform/UserDialogs.h"
 #include "profile/StateFiles.h"
 #include "resources/SkinFolder.h"
@@ -108,6 +109,9 @@ CVorlaDlg::CVorlaDlg(VorlaDlgOptions options)
     m_welcomeTimer.setSingleShot(true);
     m_welcomeTimer.setInterval(kWelcomeTimeMs);
     connect(&m_welcomeTimer, &QTimer::timeout, this, &CVorlaDlg::OnWelcomeTimer);
+    m_arrivalTimer.setSingleShot(true);
+    m_arrivalTimer.setInterval(int(kArrivalPauseMs));
+    connect(&m_arrivalTimer, &QTimer::timeout, this, &CVorlaDlg::OnArrivalTimer);
     setFocusPolicy(Qt::StrongFocus);
     qApp->installEventFilter(this);
 }
@@ -159,6 +163,9 @@ void CVorlaDlg::OnInitDialog() {
     // And the macro library (its tree and its list), for step 12.
     std::future<std::unique_ptr<MacroLibrary>> library =
         ReadLibraryAhead(DataFolder(), LibraryOptions{c.MacroDir != 0, c.MacroHasMsKey});
+    // And the desktop's mouse settings are asked for which desktop takes
+    // them (its tools, each with a time limit), for the button page.
+    ChooseSystemMouseAhead();
     // The font system starts up with the first font resolved: that work
     // is done here, while the window's picture is being decoded.
     UiFont();
@@ -686,6 +693,7 @@ void CVorlaDlg::OnDestroy() {
     m_instance.Withdraw();
     m_welcomeTimer.stop();
     m_trayWait.stop();
+    m_arrivalTimer.stop();
     delete m_welcome;
     m_welcome = nullptr;
     delete m_popup;

@@ -5,6 +5,7 @@
 // program's posted messages.
 #pragma once
 
+#include "app/DataFolderLock.h"
 #include "device/HidLibrary.h"
 #include "device/USBDriver.h"
 #include "platform/DeviceNotifier.h"
@@ -52,6 +53,8 @@ struct VorlaDlgOptions {
     // session starts its panel and its programs at once), then shows.
     bool startInTray = false;
     int trayWaitMs = 5000;
+    // How long a save waits for another program's hold on the data folder.
+    int lockWaitMs = kDataFolderLockWaitMs;
 };
 
 class CVorlaDlg : public QDialog, public MessageWindow<CVorlaDlg> {
@@ -62,6 +65,7 @@ public:
     static constexpr int kArrivalTries = 6;
     static constexpr unsigned kArrivalPauseMs = 200;
     static constexpr int kProfileNameChars = 19;
+    static constexpr int kLockBoxDelayMs = 150; // a lock taken sooner shows no box
     static constexpr const char* kLoadSkinsFailed = "Load skins failed.";
     static constexpr const char* kError889 = "error 889";
     static constexpr const char* kRestoreFailed = "Update settings failed";
@@ -122,6 +126,8 @@ public:
     bool WelcomeTimerActive() const { return m_welcomeTimer.isActive(); }
     // Started with --tray, with a tray icon the configuration asks for.
     bool StartsInTray() const;
+    // Searches for the mouse after arrivals since the window started.
+    int ArrivalSearches() const { return m_arrivalSearches; }
     CKeyDlg* KeyPage() const { return m_keyDlg; }
     // The pages other than the button page are made when first shown or
     // needed: these make one at once if need be (and bring it to what the
@@ -181,15 +187,34 @@ private:
     // what another program saved since (for a profile both changed the user
     // is asked, with `ask`), under the data folder's lock; a failure is told.
     bool SaveState(bool profiles = true, bool ask = true);
+    // The data folder's lock, waited for on a worker thread: this thread
+    // goes on handling events meanwhile (the window repaints), and a
+    // progress box says what it waits for once the wait takes a moment.
+    std::unique_ptr<DataFolderLock> LockDataFolder();
     // Takes in what another program saved since the window last read or
-    // wrote the state files (ui/main/VorlaDlgSync.cpp).
-    void SyncWithDisk(bool ask);
+    // wrote the state files (ui/main/VorlaDlgSync.cpp). True when the
+    // window keeps its profiles over a replacement (JudgeDisk): they must
+    // be saved.
+    bool SyncWithDisk(bool ask);
+    // Takes the profile at position `i` (true: it is the one shown), the
+    // current profile by id (true: it changed).
+    bool TakeProfile(size_t i, const ProfileFile& theirs);
+    bool TakeCurrent(uint32_t id);
+    // Profiles on disk that replaced the window's (JudgeDisk): the user
+    // chooses, keeping the window's (true: they must be saved) by default.
+    bool TakeReplacement(const ProfileState& disk, bool ask);
     void WatchStateFiles();
     void OnStateFilesChanged();
     // Asks whether the other program's version of a profile the window has
     // changed too replaces the window's.
     bool TakeTheirs(const ProfileFile& mine);
+    // An arrival starts (or starts again) the arrival timer: the search runs
+    // when the notices have stopped for a moment, so a burst of arrivals and
+    // removals is one search, and the window thread never sleeps for it.
     void OnDeviceArrival();
+    // One search of the arrival timer; again later (at most kArrivalTries
+    // times) while the mouse is not there yet.
+    void OnArrivalTimer();
     void OnDeviceRemoval();
     void ShowTrayMenu();
     // --tray without a notification area yet: looks again until one is
@@ -202,6 +227,7 @@ private:
     CUSBDriver m_driver;
     ProfileList m_list;
     ProfileState m_base; // the profiles as the window last read or wrote them
+    BaseKind m_baseKind = BaseKind::Unsaved; // Lost: pro.dct gave no profile since; the window holds the only good copy
     QFileSystemWatcher* m_stateWatcher = nullptr;
     QTimer m_syncTimer;
     std::unique_ptr<MacroLibrary> m_library;
@@ -242,6 +268,9 @@ private:
     QTimer m_welcomeTimer;
     QTimer m_trayWait;
     int m_trayWaitedMs = 0;
+    QTimer m_arrivalTimer;
+    int m_arrivalTries = 0;
+    int m_arrivalSearches = 0;
     QPointer<QMenu> m_trayMenu;
     QEventLoop* m_loop = nullptr;
     WindowDrag m_drag;

@@ -10,7 +10,6 @@
 #include "device/ApplyChecks.h"
 #include "device/DeviceEvent.h"
 #include "device/DeviceState.h"
-#include "platform/Clock.h"
 #include "platform/UserDialogs.h"
 #include "profile/ProfileDefaults.h"
 #include "profile/StateFiles.h"
@@ -59,11 +58,25 @@ LRESULT CVorlaDlg::OnDeviceChange(WPARAM wParam, LPARAM) {
 
 void CVorlaDlg::OnDeviceArrival() {
     LogPrint("Device IN");
-    int found = 0;
-    for (int i = 0; i < kArrivalTries && found == 0; ++i) {
-        SleepMs(kArrivalPauseMs);
-        found = m_driver.FindDev();
+    m_arrivalTries = 0;
+    m_arrivalTimer.start();
+}
+
+void CVorlaDlg::OnArrivalTimer() {
+    if (m_destroyed) return;
+    // A write uses the device link: the search waits for it to end.
+    if (m_writing) {
+        m_arrivalTimer.start();
+        return;
     }
+    ++m_arrivalTries;
+    ++m_arrivalSearches;
+    const int found = m_driver.FindDev();
+    if (found == 0 && m_arrivalTries < kArrivalTries) {
+        m_arrivalTimer.start();
+        return;
+    }
+    m_arrivalTries = 0;
     if (found == 0) ReportAccessDenied();
     if (found != 1) return;
 
@@ -88,6 +101,9 @@ void CVorlaDlg::SensorChanged() {
 
 void CVorlaDlg::OnDeviceRemoval() {
     LogPrint("Device OUT");
+    // Gone again before it was searched for: the next arrival searches.
+    m_arrivalTimer.stop();
+    m_arrivalTries = 0;
     m_driver.ClearHandle();
     if (Config().TrayIcon == 1) {
         DestroyMenuEx();

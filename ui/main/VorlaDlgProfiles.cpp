@@ -51,7 +51,10 @@ void CVorlaDlg::BuildProfileList() {
     const StoredProfiles stored = vorla::BuildProfileList(m_list, DataFolder(), true);
     const int loaded = stored.loaded;
     const uint32_t storedId = stored.storedId;
-    if (!stored.unreadable.empty()) Dialogs().SystemBox(UnreadableProfilesMessage(stored), c.Title);
+    // Also when pro.dct is there but cannot be opened now: the window then
+    // shows new profiles, and its saves merge with the file once it can be
+    // read (nothing replaces it meanwhile).
+    if (const std::string text = UnreadableProfilesMessage(stored); !text.empty()) Dialogs().SystemBox(text, c.Title);
     // 3.
     if (m_list.Count() != size_t(kProfileCount)) Dialogs().SystemBox(kError889, c.Title);
 
@@ -82,7 +85,11 @@ void CVorlaDlg::BuildProfileList() {
     // sensor's defaults, stays its own change); the current profile as the
     // window took it. Changes another program saves from here on are taken
     // in as they come.
-    if (!ReadProfileState(DataFolder(), m_base)) m_base = StateOf(m_list);
+    m_baseKind = BaseKind::Saved;
+    if (!ReadProfileState(DataFolder(), m_base)) {
+        m_base = StateOf(m_list);
+        m_baseKind = BaseKind::Unsaved; // new profiles, not on disk yet
+    }
     m_base.currentId = m_list.current ? m_list.current->dwID : 0;
     WatchStateFiles();
 }
@@ -141,15 +148,21 @@ void CVorlaDlg::OnRestore() {
     const SensorCfg* sensor = pSensorCfg();
     g_nCurDpiLevel = sensor ? sensor->nDefLevel : 0;
     ShowDpiLevel(g_nCurDpiLevel);
-    // Written at once on this thread, without the progress dialog. Apply
-    // waits for its write to end before it returns, so no other write runs.
-    if (!WriteProfile(profile, nullptr, &m_driver, WM_APPLY_PROGRESS)) {
+    // Written without the progress dialog, on the write thread (the
+    // desktop's tools never run on this one); this waits for it, handling
+    // no input meanwhile, so no other write runs.
+    m_writing = true;
+    m_writer.Start(profile, nullptr, &m_driver, false);
+    const bool written = m_writer.Wait();
+    m_writing = false;
+    if (!written) {
         const std::string& text = Text("tc_error");
         const std::string detail = WriteFailureDetail(m_driver);
         Dialogs().Message(Hwnd(), (text.empty() ? std::string(kRestoreFailed) : text) +
                                       (detail.empty() ? "" : "\n(" + detail + ")"));
     }
     SaveState();
+    ReplayDeferred();
 }
 
 // ---------------------------------------------------------------------------
