@@ -53,7 +53,7 @@ TEST(CliOptions, OutputThatCannotBeWrittenFailsTheCommand) {
     fs::remove_all(data);
     fs::create_directories(data);
     const std::string dataDir = " --data-dir " + data.string();
-    for (const std::string args : {"profile show 1 --json" + dataDir, "profile list" + dataDir, "macro list" + dataDir,
+    for (const std::string& args : {"profile show 1 --json" + dataDir, "profile list" + dataDir, "macro list" + dataDir,
                                    std::string("config --json"), std::string("--help")}) {
         const auto out = RunCommand(VORLA_BIN_DIR "/vorlactl " + args + " 2>&1 >/dev/full");
         EXPECT_EQ(out.status, 1) << args << "\n" << out.out;
