@@ -14,6 +14,7 @@
 #include "config/SensorCatalogue.h"
 #include "config/SensorCfg.h"
 #include "device/ApplyChecks.h"
+#include "session/ProfileSession.h"
 #include "device/DeviceAccess.h"
 #include "device/DeviceEvent.h"
 #include "device/DeviceState.h"
@@ -32,6 +33,7 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <thread>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -305,96 +307,63 @@ int Info(ProductContext& product, bool json) {
     return 0;
 }
 
-// The profile list as the window builds it; `setAside` moves an unreadable
-// pro.dct aside (for apply, which saves the profiles). False when the state
-// files are there but cannot be opened now: nothing may be written then.
-bool BuildList(const std::string& data, ProfileList& list, bool setAside) {
-    const StoredProfiles stored = BuildProfileList(list, data, setAside);
-    const std::string text = UnreadableProfilesMessage(stored);
-    if (!text.empty()) std::fprintf(stderr, "vorlactl device: %s\n", text.c_str());
-    return stored.cannotOpen.empty();
-}
-
-// What the write changed in the profile (the mode-2 rate on FW 15) goes to
-// disk under the data folder's lock, into the profiles as they are there
-// now: another program may have saved while the mouse was written. When
-// pro.dct held no profile, the list just written is saved as it is.
-bool SaveAfterWrite(const ProfileList& written, const std::string& data, std::string& why) {
-    DataFolderLock lock(data);
-    if (!lock.Held()) {
-        why = lock.Failure();
-        return false;
-    }
-    ProfileList now;
-    const StoredProfiles stored = BuildProfileList(now, data, false);
-    if (!stored.cannotOpen.empty()) {
-        why = UnreadableProfilesMessage(stored);
-        return false;
-    }
-    if (stored.loaded == 0)
-        return SaveProfiles(written, data, &why) && SaveCurrentId(written, data, &why);
-    if (ProfileFile* same = now.FindById(written.current->dwID)) PinModeTwoRate(Config(), *same);
-    return SaveProfiles(now, data, &why) && SaveCurrentId(now, data, &why);
-}
-
-int Apply(ProductContext& product, bool json, const SetEffects& effects) {
+int Apply(ProductContext& product, bool json, const SettingEffects& effects) {
     const std::string& data = product.DataFolder();
     MacroLibrary library(data, {Config().MacroDir != 0, Config().MacroHasMsKey});
     library.LoadMacroList();
     if (!product.EnsureDataFolder("device")) return 1;
-    ProfileList list;
-    if (!BuildList(data, list, true)) return 1;
-    if (!list.current) {
-        std::fprintf(stderr, "vorlactl device: no profile to write\n");
-        return 1;
-    }
+    ProfileSession session(data);
+    const Step opened = session.Open(true);
+    if (!opened.text.empty()) std::fprintf(stderr, "vorlactl device: %s\n", opened.text.c_str());
+    if (!opened.Ok()) return 1;
     CUSBDriver driver;
     if (!Open(driver, nullptr, json)) return 1;
     const int found = driver.FindDev();
     if (found == 0) ReportAccessDenied(driver, product);
     // As the window's Apply: the mouse must be open (a mouse of another
     // sensor is, and the write then says so) and alone.
-    const ApplyRefusal refusal = RefuseApply(driver.IsOpen(), driver.Count(), Config());
-    if (refusal != ApplyRefusal::None) {
+    if (const Step check = session.CheckApply(driver.IsOpen(), driver.Count()); !check.Ok()) {
         product.PrintBoxes();
-        std::fprintf(stderr, "vorlactl device: %s\n", Text(ApplyRefusalText(refusal)).c_str());
+        std::fprintf(stderr, "vorlactl device: %s\n", check.text.c_str());
         return 1;
     }
-    if (effects.dpiLevelOff >= 0) {
-        const int levels = DpiLevelsInUse(pSensorCfg());
-        g_nCurDpiLevel = CurrentAfterSwitchingOff(DpiRowsFromProfile(*list.current, levels), levels,
-                                                  effects.dpiLevelOff, g_nCurDpiLevel);
-    }
+    session.DpiLevelSwitchedOff(effects.dpiLevelOff);
     ProgressPrinter progress(json);
-    const bool ok = WriteProfile(list.current, &progress, &driver, WM_APPLY_PROGRESS);
+    std::string desktopFailed;
+    const Step written = ProfileSession::Write(*session.Current(), &progress, driver, &desktopFailed);
     product.PrintBoxes();
-    std::string why;
-    const bool saved = SaveAfterWrite(list, data, why);
-    if (!saved) std::fprintf(stderr, "vorlactl device: saving %spro.dct failed: %s\n", data.c_str(), why.c_str());
+    if (!desktopFailed.empty()) std::fprintf(stderr, "vorlactl device: %s\n", desktopFailed.c_str());
+    // Saved whatever the write's result, merged with what another program
+    // saved meanwhile, as the window's Apply does.
+    const Step saved = session.Save();
+    if (!saved.Ok()) std::fprintf(stderr, "vorlactl device: saving %spro.dct failed: %s\n", data.c_str(), saved.why.c_str());
+    const int number = session.CurrentIndex() + 1;
     if (json) {
         Json j;
         j.Open('{');
-        j.FieldBool("written", ok);
-        j.Field("profile", list.PositionOf(list.current));
+        j.FieldBool("written", written.Ok());
+        j.Field("profile", number);
         j.Close('}');
         std::printf("%s\n", j.Text().c_str());
-    } else if (!ok) {
-        const std::string& text = Text("tc_error");
-        const std::string detail = WriteFailureDetail(driver);
-        std::fprintf(stderr, "vorlactl device: %s%s\n", text.empty() ? "Update settings failed" : text.c_str(),
-                     detail.empty() ? "" : (" (" + detail + ")").c_str());
+    } else if (!written.Ok()) {
+        std::string text = written.text;
+        for (char& c : text)
+            if (c == '\n') c = ' ';
+        std::fprintf(stderr, "vorlactl device: %s\n", text.c_str());
     } else {
-        std::printf("profile %d written\n", list.PositionOf(list.current));
+        std::printf("profile %d written\n", number);
     }
-    return ok && saved ? 0 : 1;
+    return written.Ok() && saved.Ok() ? 0 : 1;
 }
 
 int Watch(ProductContext& product, long maxEvents, long seconds, bool json) {
     const std::string& data = product.DataFolder();
     MacroLibrary library(data, {Config().MacroDir != 0, Config().MacroHasMsKey});
     library.LoadMacroList();
-    ProfileList list;
-    BuildList(data, list, false);
+    ProfileSession session(data);
+    const Step opened = session.Open(false);
+    if (!opened.text.empty()) std::fprintf(stderr, "vorlactl device: %s\n", opened.text.c_str());
+    const ProfileList& list = session.List();
 
     Inbox inbox;
     CUSBDriver driver;
@@ -422,8 +391,13 @@ int Watch(ProductContext& product, long maxEvents, long seconds, bool json) {
         if (msg.id == kArrival || msg.id == kRemoval) {
             const bool in = msg.id == kArrival;
             int r = 0;
+            // As the window: a pause before each search, the interfaces may
+            // still be on their way.
             if (in)
-                for (int attempt = 0; attempt < 6 && r == 0; ++attempt) r = driver.FindDev();
+                for (int attempt = 0; attempt < kArrivalSearches && r == 0; ++attempt) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(kArrivalPauseMs));
+                    r = driver.FindDev();
+                }
             else
                 driver.ClearHandle();
             if (json) std::printf("{\"device\": %s}\n", in ? "\"in\"" : "\"out\"");
@@ -509,7 +483,7 @@ int Run(const std::vector<std::string>& args) {
     int rc = 2;
     if (verb == "find") rc = Find(product, json);
     else if (verb == "info") rc = Info(product, json);
-    else if (verb == "apply") rc = Apply(product, json, SetEffects{});
+    else if (verb == "apply") rc = Apply(product, json, SettingEffects{});
     else rc = Watch(product, long(limits[0]), long(limits[1]), json);
     SetDebugOutputSink(nullptr);
     return rc;
@@ -517,7 +491,7 @@ int Run(const std::vector<std::string>& args) {
 
 } // namespace
 
-int ApplyCurrentProfile(ProductContext& product, bool json, const SetEffects& effects) {
+int ApplyCurrentProfile(ProductContext& product, bool json, const SettingEffects& effects) {
     return Apply(product, json, effects);
 }
 

@@ -15,6 +15,7 @@
 #include "macro/MacroLibrary.h"
 #include "macro/MacroList.h"
 #include "macro/MacroNames.h"
+#include "session/ProfileSession.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -173,7 +174,7 @@ int RunMacro(const std::vector<std::string>& args) {
             std::fprintf(stderr, "vorlactl macro: no macro %s\n", pos[1].c_str());
             return 1;
         }
-        const std::string refused = RefuseTarget(pos[2], product.DataFolder(), options.Has("--force"));
+        const std::string refused = RefuseExportTarget(pos[2], product.DataFolder(), options.Has("--force"));
         if (!refused.empty()) {
             std::fprintf(stderr, "vorlactl macro: %s\n", refused.c_str());
             return 1;

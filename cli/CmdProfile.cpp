@@ -26,6 +26,10 @@
 #include "profile/ProfileCodec.h"
 #include "profile/ProfileDefaults.h"
 #include "profile/StateFiles.h"
+#include "session/ProfileSession.h"
+#include "config/ColourText.h"
+#include "config/SensorUse.h"
+#include "performance/LightingBoxes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -36,7 +40,7 @@ namespace vorla::cli {
 namespace {
 
 const char* kUsage =
-    "usage: vorlactl profile list|show N|export N FILE [--force]|import FILE [N]|reset N\n"
+    "usage: vorlactl profile list|show N|export N FILE [--force]|import FILE [N]|reset N [--apply]\n"
     "       |set N SETTING VALUE... [--apply]|functions [N]\n"
     "       [--app-dir DIR] [--data-dir DIR] [--json]\n"
     "SETTING: name TEXT, current, dpi LEVEL VALUE|XxY|on|off, colour LEVEL #rrggbb,\n"
@@ -76,19 +80,6 @@ void PrintLeftOut(const std::vector<LeftOutMacro>& leftOut) {
     }
 }
 
-std::string RateText(uint32_t code) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%x Hz", code);
-    return buf;
-}
-
-// A level's colour (red in the low byte) as "#rrggbb".
-std::string ColourText(uint32_t color) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "#%02x%02x%02x", color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
-    return buf;
-}
-
 void PrintProfile(const ProfileList& list, const ProfileFile& p, bool json) {
     if (json) {
         Json j;
@@ -100,7 +91,7 @@ void PrintProfile(const ProfileList& list, const ProfileFile& p, bool json) {
         j.Field("mode", p.nMode);
         j.Key("report_rates");
         j.Open('[');
-        for (uint32_t r : p.ReportRate) j.Number(std::strtol(RateText(r).c_str(), nullptr, 10));
+        for (uint32_t r : p.ReportRate) j.Number(std::strtol(RateNumber(r).c_str(), nullptr, 10));
         j.Close(']');
         j.Field("sensor", p.dwSensorID);
         j.FieldBool("separate_xy", p.bSeparateXY != 0);
@@ -111,7 +102,7 @@ void PrintProfile(const ProfileList& list, const ProfileFile& p, bool json) {
             j.Field("x", d.X);
             j.Field("y", d.Y);
             j.Field("color", d.Color);
-            j.Field("colour", ColourText(d.Color)); // as `set` takes it
+            j.Field("colour", ColourHex(d.Color)); // as `set` takes it
             j.FieldBool("disabled", d.bDisable != 0);
             j.Close('}');
         }
@@ -126,7 +117,7 @@ void PrintProfile(const ProfileList& list, const ProfileFile& p, bool json) {
         j.Field("switch_parameter2", p.swRGB.Parameter2);
         j.Key("set_words"); // what `set N lighting` takes back
         j.Open('[');
-        for (const std::string& w : LightingSetWords(p)) j.String(w);
+        for (const std::string& w : LightingWords(LightingFromProfile(p))) j.String(w);
         j.Close(']');
         j.Close('}');
         j.Key("system_mouse");
@@ -160,14 +151,15 @@ void PrintProfile(const ProfileList& list, const ProfileFile& p, bool json) {
     }
     std::printf("Profile %d%s: \"%s\" (id 0x%06x)\n", list.PositionOf(&p), list.current == &p ? " (current)" : "",
                 ProfileName(p).c_str(), p.dwID);
-    std::printf("  mode %d; report rates %s, %s, %s; sensor 0x%04x%s\n", p.nMode + 1, RateText(p.ReportRate[0]).c_str(),
-                RateText(p.ReportRate[1]).c_str(), RateText(p.ReportRate[2]).c_str(), p.dwSensorID,
+    std::printf("  mode %d; report rates %s Hz, %s Hz, %s Hz; sensor 0x%04x%s\n", p.nMode + 1,
+                RateNumber(p.ReportRate[0]).c_str(), RateNumber(p.ReportRate[1]).c_str(),
+                RateNumber(p.ReportRate[2]).c_str(), p.dwSensorID,
                 p.bSeparateXY ? ", separate X/Y" : "");
     for (int i = 0; i < kDpiLevelCount; ++i) {
         const DpiLevel& d = p.Dpi[i];
         std::printf("  DPI %d: %d", i + 1, d.X);
         if (p.bSeparateXY) std::printf(" x %d", d.Y);
-        std::printf("  colour %s%s\n", ColourText(d.Color).c_str(), d.bDisable ? "  (off)" : "");
+        std::printf("  colour %s%s\n", ColourHex(d.Color).c_str(), d.bDisable ? "  (off)" : "");
     }
     std::printf("  lighting: mode %d, colour loop %d, parameter %d; switch effect %d (%d, %d)\n", p.nrRGB.Mode,
                 p.nrRGB.LoopColo, p.nrRGB.Parameter, p.swRGB.Mode, p.swRGB.Parameter1, p.swRGB.Parameter2);
@@ -209,12 +201,11 @@ void PrintList(const ProfileList& list, bool stored, bool json) {
                     ProfileName(*p).c_str());
 }
 
-// Saves both state files; false with the reason printed.
-bool Save(const ProfileList& list, const std::string& data) {
-    std::string why;
-    if (SaveProfiles(list, data, &why) && SaveCurrentId(list, data, &why)) return true;
-    std::fprintf(stderr, "vorlactl profile: saving %spro.dct failed: %s\n", data.c_str(), why.c_str());
-    return false;
+// A refusal as the command line tells it: the product's message, then why.
+int Refused(const Step& step) {
+    if (!step.text.empty()) std::fprintf(stderr, "%s\n", step.text.c_str());
+    if (!step.why.empty() && step.why != step.text) std::fprintf(stderr, "vorlactl profile: %s\n", step.why.c_str());
+    return step.kind == StepKind::Invalid ? 2 : 1;
 }
 
 int RunProfile(const std::vector<std::string>& args) {
@@ -235,30 +226,30 @@ int RunProfile(const std::vector<std::string>& args) {
         std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
+    if (options.Has("--apply") && verb != "set" && verb != "reset") {
+        std::fprintf(stderr, "vorlactl profile: --apply goes with set and reset\n%s", kUsage);
+        return 2;
+    }
 
     // A change reads, changes and saves the profiles under the data folder's
     // lock, so that a window or another vorlactl saving at the same moment
     // cannot lose it (or lose theirs).
-    std::unique_ptr<DataFolderLock> lock;
+    ProfileSession session(data);
     if (changes) {
         if (!product.EnsureDataFolder("profile")) return 1;
-        lock = std::make_unique<DataFolderLock>(data);
-        if (!lock->Held()) {
-            std::fprintf(stderr, "vorlactl profile: %s\n", lock->Failure().c_str());
+        if (const Step held = session.Hold(); !held.Ok()) {
+            std::fprintf(stderr, "vorlactl profile: %s\n", held.why.c_str());
             return 1;
         }
     }
-    ProfileList list;
-    StoredProfiles stored = BuildProfileList(list, data, false);
-    if (!stored.cannotOpen.empty()) { // neither the defaults nor a change stand in for what is there
-        std::fprintf(stderr, "vorlactl profile: %s\n", UnreadableProfilesMessage(stored).c_str());
+    const Step opened = session.Open(changes);
+    if (!opened.Ok()) {
+        std::fprintf(stderr, "vorlactl profile: %s\n", opened.text.c_str());
         return 1;
     }
-    // Said once per command; a command that saves first moves the file aside.
-    auto tellUnreadable = [&stored] {
-        const std::string text = UnreadableProfilesMessage(stored);
-        if (!text.empty()) std::fprintf(stderr, "vorlactl profile: %s\n", text.c_str());
-    };
+    // Said once per command.
+    if (!opened.text.empty()) std::fprintf(stderr, "vorlactl profile: %s\n", opened.text.c_str());
+    ProfileList& list = session.List();
     ProfileFile* p = nullptr;
     const std::string which = verb == "import" ? (pos.size() == 3 ? pos[2] : "current")
                               : pos.size() > 1             ? pos[1]
@@ -266,96 +257,76 @@ int RunProfile(const std::vector<std::string>& args) {
                                                            : "";
 
     if (verb == "list") {
-        tellUnreadable();
-        PrintList(list, stored.loaded > 0, json);
+        PrintList(list, session.Stored().loaded > 0, json);
         return 0;
     }
     if (const int status = ByNumber(list, which, p); status >= 0) return status;
+    const int index = list.PositionOf(p) - 1;
     if (verb == "functions") {
-        tellUnreadable();
         PrintFunctions(*p, json);
         return 0;
     }
     if (verb == "show") {
-        tellUnreadable();
         PrintProfile(list, *p, json);
         return 0;
     }
     if (verb == "export") {
-        tellUnreadable();
-        const std::string refused = RefuseTarget(pos[2], data, options.Has("--force"));
-        if (!refused.empty()) {
-            std::fprintf(stderr, "Create profile failed.\nvorlactl profile: %s\n", refused.c_str());
-            return 1;
-        }
-        int error = 0;
         std::vector<LeftOutMacro> leftOut;
-        if (!WriteProfileFile(pos[2], *p, error, &leftOut)) {
-            std::fprintf(stderr, "Create profile failed.\nvorlactl profile: cannot write %s: %s\n", pos[2].c_str(),
-                         FileErrorText(error).c_str());
-            return 1;
-        }
+        const Step step = session.Export(pos[2], index, options.Has("--force"), &leftOut);
+        if (!step.Ok()) return Refused(step);
         PrintLeftOut(leftOut);
         std::printf("exported profile %s to %s\n", pos[1].c_str(), pos[2].c_str());
         return 0;
     }
-
-    // import, reset and set change a profile and save pro.dct.
-    SetEffects effects;
     if (verb == "import") {
         library.FillTree();
-        library.ClearFileFailure();
-        int error = 0;
-        const CjgImportResult result = ImportProfileFile(pos[1], *p, library, &error);
-        switch (result) {
-        case CjgImportResult::Ok: break;
-        case CjgImportResult::OpenFailed:
-            std::fprintf(stderr, "Open macro file failed\nvorlactl profile: cannot open %s: %s\n", pos[1].c_str(),
-                         FileErrorText(error).c_str());
-            return 1;
-        case CjgImportResult::ReadFailed:
-            std::fprintf(stderr, "Open profile failed.\nvorlactl profile: %s is empty\n", pos[1].c_str());
-            return 1;
-        case CjgImportResult::NotAProfile:
-            std::fprintf(stderr, "This is not a valid profile\nvorlactl profile: %s\n", pos[1].c_str());
-            return 1;
-        case CjgImportResult::MacroRefused:
+        const Step step = session.Import(pos[1], index, library);
+        if (!step.Ok()) {
             product.PrintBoxes();
-            if (library.LastFileFailure())
-                std::fprintf(stderr, "vorlactl profile: %s\n", library.LastFileFailure().Text().c_str());
-            return 1;
+            return Refused(step);
         }
-        // A macro of the file that could not be written leaves the profile unsaved.
-        if (library.LastFileFailure()) {
-            std::fprintf(stderr, "vorlactl profile: %s\n", library.LastFileFailure().Text().c_str());
-            return 1;
-        }
-    } else if (verb == "set") {
+        std::printf("imported %s into profile %d\n", pos[1].c_str(), index + 1);
+        return 0;
+    }
+
+    // set and reset change a profile in memory; it is saved below.
+    SettingEffects effects;
+    std::string note;
+    if (verb == "set") {
         const std::vector<std::string> words(pos.begin() + 2, pos.end());
-        if (const int status = SetProfileValue(list, *p, words, effects); status >= 0) {
-            product.PrintBoxes();
-            return status;
-        }
-        if (options.Has("--apply") && list.current != p) {
-            std::fprintf(stderr, "vorlactl profile: --apply writes the current profile; profile %d is not current "
-                                 "(set it current first, or leave --apply out)\n", list.PositionOf(p));
-            return 2;
+        if (words[0] == "button") {
+            if (const int status = SetButtonValue(*p, words); status >= 0) {
+                product.PrintBoxes();
+                return status;
+            }
+        } else {
+            const Step step = session.Set(index, words, effects);
+            if (step.kind == StepKind::Invalid) {
+                std::fprintf(stderr, "vorlactl profile set: %s\nusage: vorlactl profile set N SETTING VALUE... "
+                                     "[--apply]\n%s", step.text.c_str(), ProfileSettingUsage());
+                return 2;
+            }
+            if (!step.Ok()) return Refused(step);
+            note = step.text;
         }
     } else {
-        ApplyProfileDefaults(*p, &list);
+        session.RestoreDefaults(index);
     }
-    SetAsideUnreadableProfiles(stored, data);
-    tellUnreadable();
-    if (!Save(list, data)) return 1;
-    lock.reset(); // the mouse is written without holding the profiles
-    if (verb == "set") {
-        std::printf("profile %d: %s set\n", list.PositionOf(p), pos[2].c_str());
-        if (!options.Has("--apply")) return 0;
-        return ApplyCurrentProfile(product, json, effects);
+    if (options.Has("--apply") && list.current != p) {
+        std::fprintf(stderr, "vorlactl profile: --apply writes the current profile; profile %d is not current "
+                             "(set it current first, or leave --apply out)\n", index + 1);
+        return 2;
     }
-    if (verb == "import") std::printf("imported %s into profile %d\n", pos[1].c_str(), list.PositionOf(p));
-    else std::printf("profile %d reset to the defaults\n", list.PositionOf(p));
-    return 0;
+    if (const Step saved = session.Save(); !saved.Ok()) {
+        std::fprintf(stderr, "vorlactl profile: saving %spro.dct failed: %s\n", data.c_str(), saved.why.c_str());
+        return 1;
+    }
+    session.Release(); // the mouse is written without holding the profiles
+    if (!note.empty()) std::printf("%s\n", note.c_str());
+    if (verb == "set") std::printf("profile %d: %s set\n", index + 1, pos[2].c_str());
+    else std::printf("profile %d reset to the defaults\n", index + 1);
+    if (!options.Has("--apply")) return 0;
+    return ApplyCurrentProfile(product, json, effects);
 }
 
 CommandRegistrar reg("profile", "list, show, export, import, reset and set the five profiles", &RunProfile);

@@ -1,12 +1,8 @@
 #include "cli/Command.h"
 
-#include "base/Path.h"
 #include "base/Utf.h"
-#include "platform/FileAccess.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 namespace vorla::cli {
 
@@ -56,29 +52,6 @@ bool ParseCount(const std::string& text, unsigned long& value) {
         value = value * 10 + unsigned(c - '0');
     }
     return true;
-}
-
-std::string RefuseTarget(const std::string& target, const std::string& dataFolder, bool force) {
-    namespace fs = std::filesystem;
-    if (target.empty()) return "no file name given";
-    // By the file system's identity, not the spelling: on Windows "D/PRO.DCT"
-    // or a \\?\ path is pro.dct as well.
-    for (const char* state : {"pro.dct", "curid.dct", "mac.dct"}) {
-        if (SameFileEntry(target, dataFolder + state))
-            return target + " is the data folder's " + state + "; vorlactl never writes over it";
-    }
-    std::error_code ec;
-    const fs::path path = FsPath(target);
-    const fs::file_status entry = fs::symlink_status(path, ec);
-    if (ec || !fs::exists(entry)) return {}; // a new file
-    std::error_code fec;
-    const fs::file_status followed = fs::status(path, fec);
-    const fs::file_status st = fs::is_symlink(entry) && !fec ? followed : entry;
-    if (fs::is_directory(st)) return target + " is a folder";
-    if (!fs::is_regular_file(st) && !fs::is_symlink(st)) return target + " is not a regular file";
-    if (!force) return target + " exists; add --force to replace it";
-    if (fs::is_regular_file(st) && FileIsReadOnly(target)) return target + " is read-only";
-    return {};
 }
 
 } // namespace vorla::cli

@@ -31,11 +31,4 @@ std::string JsonString(const std::string& text);
 // commands treat as a usage error.
 bool ParseCount(const std::string& text, unsigned long& value);
 
-// Whether vorlactl may write a file at `target` that it creates or
-// replaces: never over a state file of `dataFolder` (pro.dct, curid.dct,
-// mac.dct, through whatever path or link), a folder, a FIFO or device, or a
-// read-only file; an existing file only with `force`. Returns "" when it
-// may, else why not.
-std::string RefuseTarget(const std::string& target, const std::string& dataFolder, bool force);
-
 } // namespace vorla::cli

@@ -3,26 +3,19 @@
 #pragma once
 
 #include "profile/ProfileList.h"
+#include "session/ProfileSettings.h"
 
 #include <string>
 #include <vector>
 
 namespace vorla::cli {
 
-// Changes profile `p` of `list` by "SETTING VALUE..." (`words`, the setting
-// first). Returns -1 when changed; else the exit status to end with (2 for
-// a bad value, the allowed values named on stderr; 1 for a refusal of the
-// window's rules, whose box text the caller prints). Nothing is changed
-// unless it returns -1.
-// What a change means beyond the profile itself.
-struct SetEffects {
-    int dpiLevelOff = -1; // the DPI level switched off (0..7): the mouse's current level moves on when it is this
-};
-int SetProfileValue(ProfileList& list, ProfileFile& p, const std::vector<std::string>& words, SetEffects& effects);
-
-// The lighting of `p` as the words `set N lighting ...` takes after
-// "lighting" (section first); empty when no section is chosen.
-std::vector<std::string> LightingSetWords(const ProfileFile& p);
+// Changes a button of `p` by "button MODE BUTTON FUNCTION [SPEED COUNT]"
+// (`words`, "button" first). Returns -1 when changed; else the exit status
+// to end with (2 for a bad value, the allowed values named on stderr; 1 for
+// a refusal of the button page's rules, whose box text the caller prints).
+// Nothing is changed unless it returns -1.
+int SetButtonValue(ProfileFile& p, const std::vector<std::string>& words);
 
 // Prints the functions the button menu offers for `p` (its mode).
 void PrintFunctions(const ProfileFile& p, bool json);
@@ -32,6 +25,6 @@ void PrintFunctions(const ProfileFile& p, bool json);
 // `effects` of the change just made: a DPI level switched off that is the
 // mouse's current level moves it on, as on the DPI page.
 class ProductContext;
-int ApplyCurrentProfile(ProductContext& product, bool json, const SetEffects& effects);
+int ApplyCurrentProfile(ProductContext& product, bool json, const SettingEffects& effects);
 
 } // namespace vorla::cli

@@ -13,6 +13,12 @@ namespace vorla {
 // one of the two built-in ids, then 0x2E41, then 0x0063.
 std::vector<uint16_t> DiscoveryProductIds(uint16_t configuredPid);
 
+// When the system tells of the mouse's arrival its interfaces may not all be
+// there yet: a program searches up to kArrivalSearches times, kArrivalPauseMs
+// apart (the first search that long after the last arrival).
+constexpr int kArrivalSearches = 6;
+constexpr unsigned kArrivalPauseMs = 200;
+
 // The rule's file name under udev's rules.d folders. The number puts it
 // before the rules that turn the "uaccess" tag into access rights.
 constexpr const char* kUdevRuleFile = "70-vorla-mouse.rules";

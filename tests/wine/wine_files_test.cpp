@@ -133,7 +133,7 @@ TEST_F(WineFilesTest, AnExportNeverReplacesAStateFileWhateverItsSpelling) {
                                                               "d/./Mac/../pro.dct", unc}) {
         const Result got = Run(Side::Windows, "profile export 1 " + target + " --force --data-dir d");
         EXPECT_EQ(got.status, 1) << target << "\n" << got.out;
-        EXPECT_NE(got.out.find("vorlactl never writes over it"), std::string::npos) << target << "\n" << got.out;
+        EXPECT_NE(got.out.find("it is never written over"), std::string::npos) << target << "\n" << got.out;
         ExpectUntouched(target);
     }
     // A new file beside them is written.

@@ -11,6 +11,7 @@
 #include "ui/controls/ColorSwatch.h"
 #include "performance/DpiLevels.h"
 #include "performance/LightingModes.h"
+#include "performance/LightingBoxes.h"
 #include "performance/LightingSections.h"
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
@@ -35,22 +36,6 @@ namespace {
 constexpr int kMenuItemHeight = 20;
 
 // Which parameter box shows which value of the lighting controls.
-struct BoxField {
-    int box;
-    int LightingControls::*field;
-};
-constexpr BoxField kBoxFields[] = {
-    {CAdvDlg::kBoxFixedParam, &LightingControls::fixedParam},
-    {CAdvDlg::kBoxBreatheParam, &LightingControls::breatheParam},
-    {CAdvDlg::kBoxNeonRate, &LightingControls::neonRate},
-    {CAdvDlg::kBoxNeonParam, &LightingControls::neonParam},
-    {CAdvDlg::kBoxNeonColour, &LightingControls::neonColour},
-    {CAdvDlg::kBoxNeonLight, &LightingControls::neonLight},
-    {CAdvDlg::kBoxFixedEffectParam, &LightingControls::effectParam},
-    {CAdvDlg::kBoxFixedEffectColour, &LightingControls::effectColour},
-    {CAdvDlg::kBoxFixedEffectLight, &LightingControls::effectLight},
-};
-
 // A text button without pictures: the value display of a DPI row. Its
 // selected (checked) look marks the current level in red.
 CPngBtn* NewDisplay(QWidget* parent) {
@@ -323,7 +308,7 @@ void CAdvDlg::BuildLighting() {
     };
     for (int s = 0; s < 4; ++s) {
         const QRect radio(c.ptLedCheck.x, top, w, w);
-        const int l = radio.left(), t = radio.top(), r = radio.left() + w, b = radio.top() + w;
+        const int t = radio.top(), r = radio.left() + w, b = radio.top() + w;
         m_radios[s] = NewSmallPngButton3(this, "radio_nr.png", "radio_ov.png", "radio_dn.png", radio.topLeft(), bg,
                                          nullptr, nullptr, CPngBtn::Toggle);
         if (m_radios[s]) {
@@ -333,35 +318,23 @@ void CAdvDlg::BuildLighting() {
         m_titles[s] = Q(Text(titles[s]));
         const int mid = (t + b) / 2;
         m_titleRects[s] = s < 2 ? RectLTRB(r + 5, mid - 7, r + 220, mid + 8) : RectLTRB(r + 5, t + 2, r + 110, b);
+        // The section's boxes where their rows put them: the first row, and
+        // below it the colour mode with its light.
         const QRect first = RectLTRB(r + sp, t, r + sp + 100, t + 27);
         const int labelW = s < 2 ? 180 : 100;
         const QRect firstLabel = RectLTRB(r + sp, t - 21, r + sp + labelW, t - 3);
         const QRect mode = RectLTRB(r + sp, t + 58, r + sp + 100, t + 85);
         const QRect modeLabel = RectLTRB(r + sp, t + 37, r + sp + 100, t + 55);
-        switch (s) {
-        case 0: addBox(kBoxFixedParam, 0, kLedPercent, first, Q(Text("tc_adv_str7")), firstLabel); break;
-        case 1: addBox(kBoxBreatheParam, 1, kLedSeconds4to8, first, Q(Text("tc_adv_str19")), firstLabel); break;
-        case 2:
-            addBox(kBoxNeonRate, 2, kLedHertz, first, Q(Text("tc_adv_str14")), firstLabel);
-            addBox(kBoxNeonParam, 2, kLedPlain, first.translated(110, 0), Q(Text("tc_adv_str15")),
-                   firstLabel.translated(110, 0));
-            addBox(kBoxNeonColour, 2, kLedColourMode, mode, Q(Text("tc_adv_str13")), modeLabel);
-            addBox(kBoxNeonLight, 2, kLedSeconds4to8, mode.translated(110, 0), Q(Text("tc_adv_str19")),
-                   modeLabel.translated(110, 0));
-            break;
-        default:
-            addBox(kBoxFixedEffectParam, 3, kLedHalfTo5, first, Q(Text("tc_adv_str12")), firstLabel);
-            addBox(kBoxFixedEffectColour, 3, kLedColourMode2, mode, Q(Text("tc_adv_str13")), modeLabel);
-            addBox(kBoxFixedEffectLight, 3, kLedSeconds4to8, mode.translated(110, 0), Q(Text("tc_adv_str19")),
-                   modeLabel.translated(110, 0));
-            break;
-        }
+        const QRect places[4] = {first, first.translated(110, 0), mode, mode.translated(110, 0)};
+        const QRect labels[4] = {firstLabel, firstLabel.translated(110, 0), modeLabel, modeLabel.translated(110, 0)};
+        for (const LightingBox& box : LightingBoxes())
+            if (box.section == s)
+                addBox(box.id, s, box.kind, places[box.place], Q(Text(box.labelKey)), labels[box.place]);
         if (s >= 2)
             m_extraLabels.push_back({RectLTRB(r - 35, t + 58, r + sp - 18, t + 85), Q(Text("tc_adv_str11"))});
-        (void)l;
         top = b + (s == 2 ? 122 : 52);
     }
-    m_ledShown = c.ShowLED != 0;
+    m_ledShown = vorla::LightingShown(c);
     if (!m_ledShown) {
         for (CPngBtn* r : m_radios)
             if (r) r->hide();
@@ -415,14 +388,16 @@ void CAdvDlg::SetBox(int boxId, int kind, int code) {
     if (b->btn) b->btn->SetText(Q(LedParamText(b->kind, code)));
 }
 
-// The parameter box under a colour-mode box follows the colour mode.
-void CAdvDlg::SetLightBox(int boxId, int colourMode) {
-    LedBox* b = FindBox(boxId);
-    if (!b) return;
-    const int kind = ParamKindOfColourMode(colourMode);
-    if (kind == 0) return;
-    b->kind = kind;
-    b->label = Q(Text(kind == kLedPercent ? "tc_adv_str7" : "tc_adv_str19"));
+// A light box's value set and label follow its colour box's colour mode.
+void CAdvDlg::FollowColourMode(const LightingControls& controls) {
+    for (const LightingBox& row : LightingBoxes()) {
+        LedBox* b = row.followsBox ? FindBox(row.id) : nullptr;
+        if (!b) continue;
+        const int kind = LightingBoxKind(row, controls);
+        if (kind == 0) continue;
+        b->kind = kind;
+        b->label = Q(Text(LightingBoxLabel(row, controls)));
+    }
     update();
 }
 
@@ -444,27 +419,16 @@ void CAdvDlg::OnRadioClicked(int section) {
 }
 
 std::vector<int> CAdvDlg::MenuCodes(int boxId) const {
-    const LedBox* b = FindBox(boxId);
-    if (!b || SelectedSection() != b->section) return {};
-    int kind = b->kind;
-    if (boxId == kBoxNeonLight || boxId == kBoxFixedEffectLight) {
-        const int mode = BoxCode(boxId == kBoxNeonLight ? kBoxNeonColour : kBoxFixedEffectColour);
-        kind = ParamKindOfColourMode(mode);
-        if (kind == 0) return {};
-    }
-    if (kind == kLedColourMode || kind == kLedColourMode2) return OfferedColourModes(Config().Effet);
-    std::vector<int> codes;
-    for (int k = 1; k <= LedParamCount(kind); ++k) codes.push_back(k);
-    return codes;
+    const LightingBox* row = FindLightingBox(boxId);
+    return row ? LightingBoxOffers(*row, LightingFromBoxes(), Config()) : std::vector<int>{};
 }
 
 void CAdvDlg::OnBoxClicked(int boxId) {
     const std::vector<int> codes = MenuCodes(boxId);
     const LedBox* b = FindBox(boxId);
-    if (codes.empty() || !b || !b->btn || !MenuExLoaded()) return;
-    int kind = b->kind;
-    if (boxId == kBoxNeonLight || boxId == kBoxFixedEffectLight)
-        kind = ParamKindOfColourMode(BoxCode(boxId == kBoxNeonLight ? kBoxNeonColour : kBoxFixedEffectColour));
+    const LightingBox* row = FindLightingBox(boxId);
+    if (codes.empty() || !b || !b->btn || !row || !MenuExLoaded()) return;
+    const int kind = LightingBoxKind(*row, LightingFromBoxes());
     std::vector<MenuExItem> items;
     for (size_t pos = 0; pos < codes.size(); ++pos)
         items.push_back(MenuExItem{kMenuTopLevel, uint32_t(ValueMenuItem{int(pos), codes[pos]}.Pack()),
@@ -478,16 +442,11 @@ void CAdvDlg::OnBoxClicked(int boxId) {
 LRESULT CAdvDlg::OnMenuCommand(WPARAM wParam, LPARAM lParam) {
     DestroyMenuEx();
     const int code = ValueMenuItem::From(wParam).code;
-    const ValueMenuTag tag = ValueMenuTag::From(lParam);
-    const int kind = tag.kind, boxId = tag.box;
-    if (!FindBox(boxId)) return 0;
-    SetBox(boxId, kind, code);
-    if (boxId == kBoxNeonColour || boxId == kBoxFixedEffectColour) {
-        const int light = boxId == kBoxNeonColour ? kBoxNeonLight : kBoxFixedEffectLight;
-        const int lightKind = ParamKindOfColourMode(code);
-        SetLightBox(light, code);
-        SetBox(light, lightKind, DefaultLightCode(code));
-    }
+    const LightingBox* row = FindLightingBox(ValueMenuTag::From(lParam).box);
+    if (!row || !FindBox(row->id)) return 0;
+    LightingControls c = LightingFromBoxes();
+    SetLightingBox(c, *row, code);
+    ShowLighting(c);
     GetUI();
     return 0;
 }
@@ -495,15 +454,14 @@ LRESULT CAdvDlg::OnMenuCommand(WPARAM wParam, LPARAM lParam) {
 LightingControls CAdvDlg::LightingFromBoxes() const {
     LightingControls c;
     c.section = SelectedSection();
-    for (const BoxField& f : kBoxFields) c.*f.field = BoxCode(f.box);
+    for (const LightingBox& row : LightingBoxes()) c.*row.field = BoxCode(row.id);
     return c;
 }
 
 void CAdvDlg::ShowLighting(const LightingControls& c) {
     SelectSection(c.section);
-    SetLightBox(kBoxNeonLight, c.neonColour);
-    SetLightBox(kBoxFixedEffectLight, c.effectColour);
-    for (const BoxField& f : kBoxFields) SetBox(f.box, 0, c.*f.field);
+    FollowColourMode(c);
+    for (const LightingBox& row : LightingBoxes()) SetBox(row.id, 0, c.*row.field);
 }
 
 void CAdvDlg::SetLightingUI() { ShowLighting(LightingFromProfile(*m_profile)); }

@@ -117,7 +117,7 @@ private:
     LedBox* FindBox(int boxId);
     const LedBox* FindBox(int boxId) const;
     void SetBox(int boxId, int kind, int code);
-    void SetLightBox(int boxId, int colourMode);
+    void FollowColourMode(const LightingControls& controls);
     LightingControls LightingFromBoxes() const;
     void ShowLighting(const LightingControls& controls);
     void SetLightingUI();

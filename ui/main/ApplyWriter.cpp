@@ -5,6 +5,7 @@
 #include "device/DeviceAccess.h"
 #include "device/USBDriver.h"
 #include "device/WriteProfile.h"
+#include "session/ProfileSession.h"
 #include "platform/Clock.h"
 #include "platform/UserDialogs.h"
 #include "resources/SystemMouseSettings.h"
@@ -29,35 +30,17 @@ void ApplyWriter::Start(ProfileFile* profile, HWND progress, CUSBDriver* driver,
     m_thread = std::thread([this, profile, progress, driver, tellFailure] { Run(profile, progress, driver, tellFailure); });
 }
 
-static std::string DesktopFailedMessage(const std::vector<SystemMouseParam>& failed, const int32_t (&values)[5]) {
-    std::string names;
-    for (SystemMouseParam p : failed) {
-        const SystemMouseValue v{p == SystemMouseParam::WheelScrollLines ? values[kWheelLines] : 0, 0, 0};
-        const std::string& name = Text(SystemMouseParamTextKey(p, v));
-        if (name.empty()) continue;
-        names += (names.empty() ? "" : "\n") + name;
-    }
-    const std::string& text = Text("tc_desktop_failed");
-    return FillPlaceholders(text.empty() ? "Your desktop did not take these mouse settings:\n%1" : text, {names});
-}
-
 void ApplyWriter::Run(ProfileFile* profile, HWND progress, CUSBDriver* driver, bool tellFailure) {
     LogPrint("Start Thread");
     // The dialog's handle is known from the start: it was made before the
     // thread, so there is no window to look for.
     LogPrint("Start Apply, hWnd=0x%lx, hDevice=0x%lx", HandleValue(progress), HandleValue(driver->m_hDevice));
-    std::vector<SystemMouseParam> desktopFailed;
-    const bool ok = WriteProfile(profile, progress, driver, WM_APPLY_PROGRESS, &desktopFailed);
-    if (!desktopFailed.empty()) {
-        LogPrint("Apply: the desktop did not take %d mouse setting(s)", int(desktopFailed.size()));
-        Dialogs().SystemBox(DesktopFailedMessage(desktopFailed, profile->SystemMouse), "Warning");
-    }
-    if (!ok && tellFailure) {
-        const std::string& text = Text("tc_error");
-        const std::string detail = WriteFailureDetail(*driver);
-        Dialogs().SystemBox((text.empty() ? kDefaultWriteError : text) + (detail.empty() ? "" : "\n(" + detail + ")"),
-                            "Error");
-    }
+    std::string desktopFailed;
+    const Step written = ProfileSession::Write(*profile, progress, *driver, &desktopFailed);
+    const bool ok = written.Ok();
+    if (!desktopFailed.empty()) Dialogs().SystemBox(desktopFailed, "Warning");
+    m_failure = written.text;
+    if (!ok && tellFailure) Dialogs().SystemBox(written.text, "Error");
     PostMessage(progress, WM_CLOSE, 0, 0);
     SleepMs(20);
     PostMessage(progress, WM_CLOSE, 0, 0);

@@ -16,6 +16,7 @@
 #include "profile/ProfileRecord.h"
 
 #include <atomic>
+#include <string>
 #include <thread>
 
 namespace vorla {
@@ -41,12 +42,16 @@ public:
 
     bool Running() const { return m_thread.joinable(); }
 
+    // What a failed write tells (the product's text and why); valid after Wait().
+    const std::string& Failure() const { return m_failure; }
+
 private:
     void Run(ProfileFile* profile, HWND progress, CUSBDriver* driver, bool tellFailure);
 
     std::thread m_thread;
     std::atomic<bool> m_done{false};
     std::atomic<bool> m_ok{false};
+    std::string m_failure; // written by the thread before m_done
 };
 
 } // namespace vorla

@@ -9,6 +9,7 @@
 #include "config/DefaultKeyTable.h"
 #include "config/ModeNames.h"
 #include "config/SensorCfg.h"
+#include "config/SensorUse.h"
 #include "device/ApplyChecks.h"
 #include "device/USBDriver.h"
 #include "platform/SystemMouse.h"
@@ -218,19 +219,14 @@ void CKeyDlg::MarkDesktopSettings() {
 
 std::vector<int> CKeyDlg::RateValues() const {
     std::vector<int> rates;
-    if (const SensorCfg* s = pSensorCfg())
-        for (uint32_t r : s->Rates) {
-            if (r == 0) break;
-            rates.push_back(int(r));
-        }
+    for (uint32_t r : OfferedRates(pSensorCfg())) rates.push_back(int(r));
     return rates;
 }
 
 void CKeyDlg::ApplySensorLayout() {
     BuildDefaultKeyTable();
     LoadCatalogueFromConfig();
-    const SensorCfg* s = pSensorCfg();
-    const int buttons = s ? s->nKeyCount : 0;
+    const int buttons = ButtonsInUse(pSensorCfg());
     for (int i = 0; i < kKeyCount; ++i) {
         CPngBtn* b = m_keys[size_t(i)];
         if (!b) continue;
@@ -252,8 +248,7 @@ void CKeyDlg::ApplySensorLayout() {
 }
 
 void CKeyDlg::PlaceModeSelectors() {
-    const SensorCfg* s = pSensorCfg();
-    const int modes = s ? s->nModeCount : 1;
+    const int modes = ModesInUse(pSensorCfg());
     const QRect key0 = LabelRect(0);
     QPoint at(key0.left() - 52, key0.top() - 46);
     for (int m = 0; m < kModeCount; ++m) {
@@ -404,9 +399,10 @@ void CKeyDlg::OnBarMoved(int barId, int value) {
 void CKeyDlg::OnBarSet(int barId, int) {
     const int n = BarNumber(barId);
     if (n) m_moving[size_t(n - 1)].reset();
-    if (!ShowsValue(barId)) return;
-    update();
+    // Every bar's value reaches the profile at once, also the double-click
+    // bar's, which shows no number.
     PageToProfile();
+    update();
 }
 
 void CKeyDlg::HoverTick() {
@@ -426,8 +422,7 @@ void CKeyDlg::HoverTick() {
 
 void CKeyDlg::HoverAt(const QPoint& cursor) {
     if (!m_marks) return;
-    const SensorCfg* s = pSensorCfg();
-    const int buttons = s ? std::min(int(s->nKeyCount), int(kKeyCount)) : 0;
+    const int buttons = ButtonsInUse(pSensorCfg());
     for (int i = 0; i < buttons; ++i) {
         const CPngBtn* b = m_keys[size_t(i)];
         if (b && b->isVisible() && QRect(b->mapToGlobal(QPoint(0, 0)), b->size()).contains(cursor)) {
@@ -479,7 +474,7 @@ QString CKeyDlg::ValueText(int barId) const {
     const int value = moving && bar->Thumb()->Dragging() ? *moving
                       : barId == kWheelBar               ? bar->Thumb()->Step()
                                                          : bar->Value();
-    if (barId == kRateBar) return QString::asprintf("%x %s", unsigned(value), Text("tc_hz").c_str());
+    if (barId == kRateBar) return Q(RateText(uint32_t(value)));
     return QString::number(value);
 }
 

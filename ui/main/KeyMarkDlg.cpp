@@ -1,6 +1,7 @@
 #include "ui/main/KeyMarkDlg.h"
 
 #include "config/SensorCfg.h"
+#include "config/SensorUse.h"
 #include "resources/SkinFolder.h"
 #include "ui/skin/SkinImage.h"
 
@@ -31,7 +32,7 @@ bool CKeyMarkDlg::CanLight() const {
 
 void CKeyMarkDlg::PlaceMarks() {
     const SensorCfg* s = pSensorCfg();
-    const int buttons = s ? s->nKeyCount : 0;
+    const int buttons = ButtonsInUse(s);
     for (int i = 0; i < kMarkCount; ++i) {
         QRect r;
         if (s && i < buttons) {

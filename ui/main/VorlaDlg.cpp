@@ -105,6 +105,8 @@ CVorlaDlg::CVorlaDlg(VorlaDlgOptions options)
     : QDialog(nullptr, Qt::Window | Qt::FramelessWindowHint), MessageWindow<CVorlaDlg>(this),
       m_options(std::move(options)) {
     const AppConfig& c = Config();
+    // Without profiles until BuildProfileList opens them.
+    m_session = std::make_unique<ProfileSession>(DataFolder(), m_options.lockWaitMs);
     m_visibleFlag = c.TrayIcon != 1 && c.ShowWelcome == 0 && !StartsInTray();
     m_welcomeTimer.setSingleShot(true);
     m_welcomeTimer.setInterval(kWelcomeTimeMs);
@@ -255,9 +257,9 @@ void CVorlaDlg::OnInitDialog() {
 
     // 16. The mode the mouse is in.
     const int mode = g_nCurMode;
-    if (mode >= 1 && mode <= 3 && m_list.current) {
-        LogPrint("md=%x, pFile->nMode=%x", unsigned(mode - 1), unsigned(m_list.current->nMode));
-        if (mode - 1 != m_list.current->nMode) m_keyDlg->SelectMode(mode - 1);
+    if (mode >= 1 && mode <= 3 && CurrentProfile()) {
+        LogPrint("md=%x, pFile->nMode=%x", unsigned(mode - 1), unsigned(CurrentProfile()->nMode));
+        if (mode - 1 != CurrentProfile()->nMode) m_keyDlg->SelectMode(mode - 1);
     }
 
     // What this start asked for, for the next one to read ahead.
@@ -412,7 +414,7 @@ bool CVorlaDlg::BuildControls() {
 void CVorlaDlg::BuildPages() {
     const QRect area = ToQRect(Config().rcSubDlg);
     m_keyDlg = new CKeyDlg(this, m_background, area);
-    m_assignmentDialogs = std::make_unique<QtAssignmentDialogs>([this] { return m_list.current; },
+    m_assignmentDialogs = std::make_unique<QtAssignmentDialogs>([this] { return CurrentProfile(); },
                                                                 [this] { OnNavigate(kPageMacros); });
     m_keyDlg->SetDevice(&m_driver);
     m_keyDlg->SetAssignmentDialogs(m_assignmentDialogs.get());
@@ -441,7 +443,7 @@ QWidget* CVorlaDlg::Page(int page) {
         pictures.emplace();
         m_advDlg = new CAdvDlg(this, m_background, area);
         // What the window has shown so far: the profile and the mouse's level.
-        m_advDlg->SetUI(m_list.current);
+        m_advDlg->SetUI(CurrentProfile());
         if (m_dpiLevel >= 0) m_advDlg->ShowCurrentLevel(m_dpiLevel);
         made = m_advDlg;
         break;
@@ -700,8 +702,8 @@ void CVorlaDlg::OnDestroy() {
     m_popup = nullptr;
     m_syncTimer.stop();
     // A start refused before the profiles were read has nothing to save.
-    if (m_list.current) SaveState(false, false);
-    m_list.Clear();
+    if (CurrentProfile()) SaveState(false, false);
+    List().Clear();
     m_tray.Remove();
     m_driver.StopListener();
     if (m_notifier) m_notifier->Stop();

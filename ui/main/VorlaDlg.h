@@ -12,6 +12,7 @@
 #include "platform/SingleInstance.h"
 #include "profile/ProfileList.h"
 #include "profile/ProfileSync.h"
+#include "session/ProfileSession.h"
 #include "ui/window/MessageMap.h"
 #include "ui/skin/SkinImage.h"
 #include "ui/window/WindowDrag.h"
@@ -62,8 +63,8 @@ class CVorlaDlg : public QDialog, public MessageWindow<CVorlaDlg> {
     VORLA_DECLARE_MESSAGE_MAP(CVorlaDlg)
 public:
     static constexpr int kPageKeys = 1, kPageMacros = 2, kPageDpi = 3, kPageSupport = 4;
-    static constexpr int kArrivalTries = 6;
-    static constexpr unsigned kArrivalPauseMs = 200;
+    static constexpr int kArrivalTries = kArrivalSearches;
+    static constexpr unsigned kArrivalPauseMs = vorla::kArrivalPauseMs;
     static constexpr int kProfileNameChars = 19;
     static constexpr int kLockBoxDelayMs = 150; // a lock taken sooner shows no box
     static constexpr const char* kLoadSkinsFailed = "Load skins failed.";
@@ -113,10 +114,11 @@ public:
     bool VisibleFlag() const { return m_visibleFlag; }
     bool Closed() const { return m_closed; }
     bool Writing() const { return m_writing; }
-    int CurrentIndex() const { return m_currentIndex; }
+    int CurrentIndex() const { return m_session->CurrentIndex(); }
     int CurrentPage() const { return m_currentPage; }
-    const ProfileList& Profiles() const { return m_list; }
-    ProfileFile* CurrentProfile() const { return m_list.current; }
+    const ProfileList& Profiles() const { return m_session->List(); }
+    ProfileFile* CurrentProfile() const { return m_session->Current(); }
+    ProfileSession& Session() { return *m_session; }
     CUSBDriver& Driver() { return m_driver; }
     MacroLibrary* Library() const { return m_library.get(); }
     CNotifyDlg* Popup() const { return m_popup; }
@@ -190,24 +192,17 @@ private:
     // The data folder's lock, waited for on a worker thread: this thread
     // goes on handling events meanwhile (the window repaints), and a
     // progress box says what it waits for once the wait takes a moment.
-    std::unique_ptr<DataFolderLock> LockDataFolder();
+    std::unique_ptr<DataFolderLock> LockDataFolder(const std::string& folder, int waitMs);
     // Takes in what another program saved since the window last read or
-    // wrote the state files (ui/main/VorlaDlgSync.cpp). True when the
-    // window keeps its profiles over a replacement (JudgeDisk): they must
-    // be saved.
+    // wrote the state files (the session's merge; its questions asked in
+    // boxes when `ask`). True when the window keeps its profiles over a
+    // replacement: they must be saved.
     bool SyncWithDisk(bool ask);
-    // Takes the profile at position `i` (true: it is the one shown), the
-    // current profile by id (true: it changed).
-    bool TakeProfile(size_t i, const ProfileFile& theirs);
-    bool TakeCurrent(uint32_t id);
-    // Profiles on disk that replaced the window's (JudgeDisk): the user
-    // chooses, keeping the window's (true: they must be saved) by default.
-    bool TakeReplacement(const ProfileState& disk, bool ask);
+    // A session step's refusal in a box (nothing for Done and Invalid).
+    void Tell(const Step& step);
     void WatchStateFiles();
     void OnStateFilesChanged();
-    // Asks whether the other program's version of a profile the window has
-    // changed too replaces the window's.
-    bool TakeTheirs(const ProfileFile& mine);
+    ProfileList& List() { return m_session->List(); }
     // An arrival starts (or starts again) the arrival timer: the search runs
     // when the notices have stopped for a moment, so a burst of arrivals and
     // removals is one search, and the window thread never sleeps for it.
@@ -225,9 +220,7 @@ private:
 
     VorlaDlgOptions m_options;
     CUSBDriver m_driver;
-    ProfileList m_list;
-    ProfileState m_base; // the profiles as the window last read or wrote them
-    BaseKind m_baseKind = BaseKind::Unsaved; // Lost: pro.dct gave no profile since; the window holds the only good copy
+    std::unique_ptr<ProfileSession> m_session; // the profiles, as every program of the data folder keeps them
     QFileSystemWatcher* m_stateWatcher = nullptr;
     QTimer m_syncTimer;
     std::unique_ptr<MacroLibrary> m_library;
@@ -243,7 +236,6 @@ private:
     int m_dpiLevel = -1; // the level the DPI page marks (kept before the page is made)
     bool m_closed = false;
     bool m_writing = false;
-    int m_currentIndex = 0;
     int m_currentPage = 0;
 
     QImage m_background; // the main picture (drawn over ClrMask when that is set)

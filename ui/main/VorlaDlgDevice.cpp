@@ -27,7 +27,7 @@ namespace vorla {
 // Events from the mouse
 
 LRESULT CVorlaDlg::OnDeviceEvent(WPARAM wParam, LPARAM) {
-    const DeviceEventView view = OnDeviceBehavior(wParam, m_list.current, pSensorCfg(), m_driver.IsOpen());
+    const DeviceEventView view = OnDeviceBehavior(wParam, CurrentProfile(), pSensorCfg(), m_driver.IsOpen());
     if (view.ignored) return 0;
     if (view.showPopup && m_popup) {
         const std::string first = view.values.empty() ? std::string() : view.values[0];
@@ -80,9 +80,9 @@ void CVorlaDlg::OnArrivalTimer() {
     if (found == 0) ReportAccessDenied();
     if (found != 1) return;
 
-    ProfileFile* current = m_list.current;
+    ProfileFile* current = CurrentProfile();
     if (current && current->dwSensorID != uint32_t(Config().Sensor)) {
-        for (auto& p : m_list.profiles) ResetProfileForSensor(*p);
+        for (auto& p : List().profiles) ResetProfileForSensor(*p);
         SensorChanged();
     } else if (m_advDlg) {
         m_advDlg->ResetDpiSliders();
@@ -119,9 +119,8 @@ void CVorlaDlg::OnDeviceRemoval() {
 void CVorlaDlg::OnApply() {
     DestroyMenuEx();
     if (m_writing) return;
-    const ApplyRefusal refusal = RefuseApply(m_driver.IsOpen(), m_driver.Count(), Config());
-    if (refusal != ApplyRefusal::None) {
-        Dialogs().Message(Hwnd(), Text(ApplyRefusalText(refusal)));
+    if (const Step check = m_session->CheckApply(m_driver.IsOpen(), m_driver.Count()); !check.Ok()) {
+        Dialogs().Message(Hwnd(), check.text);
         return;
     }
     if (m_keyDlg) m_keyDlg->PageToProfile();
@@ -134,7 +133,7 @@ void CVorlaDlg::OnApply() {
     CProgressDlg progress(this);
     m_writing = true;
     progress.SetWriting(true);
-    m_writer.Start(m_list.current, progress.Hwnd(), &m_driver);
+    m_writer.Start(CurrentProfile(), progress.Hwnd(), &m_driver);
     progress.exec();
     m_writer.Wait();
     m_writing = false;

@@ -24,6 +24,7 @@
 #include "ui/main/AdvDlg.h"
 #include "ui/main/KeyDlg.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace vorla {
@@ -40,32 +41,33 @@ unsigned long HandleValue(const void* h) { return static_cast<unsigned long>(rei
 
 void CVorlaDlg::BuildProfileList() {
     const AppConfig& c = Config();
+    // The pages let go of the current profile first: it goes with the old
+    // session, and a box below may repaint them before the new one is chosen.
+    if (m_session) m_session->List().current = nullptr;
+    RefreshPages();
+    m_session = std::make_unique<ProfileSession>(
+        DataFolder(), m_options.lockWaitMs,
+        [this](const std::string& folder, int waitMs) { return LockDataFolder(folder, waitMs); });
     // 1, 2. Loaded profiles, or five new ones when there are none; never
     // more than five. An unreadable pro.dct is moved aside first, so the
-    // next save cannot destroy it, and the user is told once.
-    // The pages let go of the current profile first: it goes with the old
-    // list, and a box below may repaint them before the new one is chosen.
-    m_list.current = nullptr;
-    RefreshPages();
-    m_list.Clear();
-    const StoredProfiles stored = vorla::BuildProfileList(m_list, DataFolder(), true);
-    const int loaded = stored.loaded;
-    const uint32_t storedId = stored.storedId;
-    // Also when pro.dct is there but cannot be opened now: the window then
-    // shows new profiles, and its saves merge with the file once it can be
-    // read (nothing replaces it meanwhile).
-    if (const std::string text = UnreadableProfilesMessage(stored); !text.empty()) Dialogs().SystemBox(text, c.Title);
+    // next save cannot destroy it, and the user is told once. Also when
+    // pro.dct is there but cannot be opened now: the window then shows new
+    // profiles, and its saves merge with the file once it can be read
+    // (nothing replaces it meanwhile).
+    const Step opened = m_session->Open(true);
+    if (!opened.text.empty()) Dialogs().SystemBox(opened.text, c.Title);
+    ProfileList& list = List();
     // 3.
-    if (m_list.Count() != size_t(kProfileCount)) Dialogs().SystemBox(kError889, c.Title);
+    if (list.Count() != size_t(kProfileCount)) Dialogs().SystemBox(kError889, c.Title);
 
     // 5. A profile list made for another sensor.
-    if (loaded > 0) {
-        const uint32_t proSensor = m_list.profiles[0]->dwSensorID;
+    if (m_session->Stored().loaded > 0) {
+        const uint32_t proSensor = list.profiles[0]->dwSensorID;
         LogPrint("Switch sensor bAutoSwitch=%x, ProSensor=0x%x, CurSensor=0x%x, DevHandle=0x%lx", unsigned(c.AutoSw),
                  proSensor, unsigned(c.Sensor), HandleValue(m_driver.m_hDevice));
         if (c.AutoSw != 0 && proSensor != uint32_t(c.Sensor)) {
             if (m_driver.IsOpen()) {
-                for (auto& p : m_list.profiles) ResetProfileForSensor(*p);
+                for (auto& p : list.profiles) ResetProfileForSensor(*p);
             } else {
                 set_cur_sensor(proSensor);
             }
@@ -77,20 +79,8 @@ void CVorlaDlg::BuildProfileList() {
     SensorChanged();
 
     // 4, 7. The buttons, and the profile with the stored id (or the first).
-    int index = 0;
-    for (size_t i = 0; i < m_list.Count() && i < size_t(kProfileCount); ++i)
-        if (m_list.profiles[i]->dwID == storedId) index = int(i);
-    SelectProfile(index);
-    // What the files hold now (what this window changed in memory, like a
-    // sensor's defaults, stays its own change); the current profile as the
-    // window took it. Changes another program saves from here on are taken
-    // in as they come.
-    m_baseKind = BaseKind::Saved;
-    if (!ReadProfileState(DataFolder(), m_base)) {
-        m_base = StateOf(m_list);
-        m_baseKind = BaseKind::Unsaved; // new profiles, not on disk yet
-    }
-    m_base.currentId = m_list.current ? m_list.current->dwID : 0;
+    SelectProfile(std::max(0, m_session->CurrentIndex()));
+    // Changes another program saves from here on are taken in as they come.
     WatchStateFiles();
 }
 
@@ -106,28 +96,29 @@ void CVorlaDlg::OnSelectProfile(int index) {
 }
 
 void CVorlaDlg::SelectProfile(int index) {
-    if (index < 0 || size_t(index) >= m_list.Count() || index >= kProfileCount) {
+    ProfileFile* p = index < kProfileCount ? m_session->At(index) : nullptr;
+    if (!p) {
         RefreshProfileButtons();
         return;
     }
-    m_currentIndex = index;
-    m_list.current = m_list.profiles[size_t(index)].get();
+    List().current = p;
     RefreshPages();
     RefreshProfileButtons();
 }
 
 void CVorlaDlg::RefreshPages() {
-    if (m_keyDlg) m_keyDlg->PageFromProfile(m_list.current);
-    if (m_advDlg) m_advDlg->SetUI(m_list.current);
+    ProfileFile* current = m_session ? m_session->Current() : nullptr;
+    if (m_keyDlg) m_keyDlg->PageFromProfile(current);
+    if (m_advDlg) m_advDlg->SetUI(current);
 }
 
 void CVorlaDlg::RefreshProfileButtons() {
     for (int i = 0; i < kProfileCount; ++i) {
         CPngBtn* b = m_proBtn[i];
         if (!b) continue;
-        const bool has = size_t(i) < m_list.Count();
-        b->SetText(has ? QString::fromStdString(ProfileName(*m_list.profiles[size_t(i)])) : QString());
-        b->SetChecked(has && m_list.current == m_list.profiles[size_t(i)].get());
+        const ProfileFile* p = m_session ? m_session->At(i) : nullptr;
+        b->SetText(p ? QString::fromStdString(ProfileName(*p)) : QString());
+        b->SetChecked(p && m_session->Current() == p);
     }
 }
 
@@ -139,14 +130,11 @@ void CVorlaDlg::OnRestore() {
     DestroyMenuEx();
     if (RefusedWhileRecording()) return;
     if (!Dialogs().Question(Hwnd(), Text("tc_msg5"))) return;
-    ProfileFile* profile = m_list.current;
+    ProfileFile* profile = m_session->Current();
     if (!profile) return;
-    g_bRestore = true;
-    ApplyProfileDefaults(*profile, &m_list);
+    m_session->RestoreDefaults(m_session->CurrentIndex());
     RefreshPages();
     RefreshProfileButtons();
-    const SensorCfg* sensor = pSensorCfg();
-    g_nCurDpiLevel = sensor ? sensor->nDefLevel : 0;
     ShowDpiLevel(g_nCurDpiLevel);
     // Written without the progress dialog, on the write thread (the
     // desktop's tools never run on this one); this waits for it, handling
@@ -155,12 +143,7 @@ void CVorlaDlg::OnRestore() {
     m_writer.Start(profile, nullptr, &m_driver, false);
     const bool written = m_writer.Wait();
     m_writing = false;
-    if (!written) {
-        const std::string& text = Text("tc_error");
-        const std::string detail = WriteFailureDetail(m_driver);
-        Dialogs().Message(Hwnd(), (text.empty() ? std::string(kRestoreFailed) : text) +
-                                      (detail.empty() ? "" : "\n(" + detail + ")"));
-    }
+    if (!written) Dialogs().Message(Hwnd(), m_writer.Failure());
     SaveState();
     ReplayDeferred();
 }
@@ -197,26 +180,37 @@ LRESULT CVorlaDlg::OnMenuCommand(WPARAM wParam, LPARAM) {
 
 void CVorlaDlg::OnExportProfile() {
     if (RefusedWhileRecording()) return;
-    if (m_list.current) ExportProfileWithDialog(Hwnd(), *m_list.current);
+    if (!m_session->Current()) return;
+    std::string path;
+    if (!Dialogs().SaveFile(Hwnd(), kCjgFilter, "*.cjg", path)) return;
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".cjg") != 0) path += ".cjg";
+    // The file dialog asked before replacing a file.
+    const Step step = m_session->Export(path, m_session->CurrentIndex(), true);
+    if (!step.Ok()) LogPrint("Export profile: %s", step.why.c_str());
+    Tell(step);
 }
 
 void CVorlaDlg::OnImportProfile() {
     if (RefusedWhileRecording()) return;
-    if (!m_list.current || !m_library) return;
-    if (!ImportProfileWithDialog(Hwnd(), *m_list.current, *m_library)) return;
-    // Kept in memory only: the next apply or rename saves it.
+    if (!m_session->Current() || !m_library) return;
+    std::string path;
+    if (!Dialogs().OpenFile(Hwnd(), kCjgFilter, path)) return;
+    const Step step = m_session->Import(path, m_session->CurrentIndex(), *m_library);
+    if (!step.Ok()) LogPrint("Import profile: %s", step.why.c_str());
+    Tell(step);
     RefreshPages();
     RefreshProfileButtons();
 }
 
 void CVorlaDlg::OnRenameProfile() {
     if (RefusedWhileRecording()) return;
-    if (!m_list.current) return;
+    if (!m_session->Current()) return;
     std::string name;
     if (!Dialogs().Input(Hwnd(), Text("tc_msg2"), name)) return;
-    SetProfileName(*m_list.current, Utf8Left(name, kProfileNameChars));
+    const Step step = m_session->Rename(m_session->CurrentIndex(), name);
     RefreshProfileButtons();
-    SaveState();
+    if (step.Ok()) WatchStateFiles();
+    Tell(step);
 }
 
 } // namespace vorla

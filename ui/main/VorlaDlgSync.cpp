@@ -36,12 +36,6 @@ namespace vorla {
 namespace {
 
 constexpr int kSyncDelayMs = 150; // a save renames over the file: wait for the dust to settle
-constexpr const char* kProfilesReplacedText =
-    "The profiles file was replaced by other profiles while this window holds yours (the file could not be read "
-    "before). Save this window's profiles over them? No takes the other profiles.";
-constexpr const char* kProfileChangedText =
-    "Profile \"%1\" was also changed by another program. Take that program's version? No keeps the changes made "
-    "here; Apply saves them.";
 
 } // namespace
 
@@ -77,100 +71,27 @@ void CVorlaDlg::OnStateFilesChanged() {
     if (SyncWithDisk(true)) SaveState();
 }
 
-bool CVorlaDlg::TakeTheirs(const ProfileFile& mine) {
-    const std::string& text = Text("tc_profile_changed");
-    return Dialogs().Question(Hwnd(), FillPlaceholders(text.empty() ? kProfileChangedText : text, {ProfileName(mine)}));
-}
-
 bool CVorlaDlg::SyncWithDisk(bool ask) {
-    ProfileState disk;
-    bool busy = false;
-    const bool readable = ReadProfileState(DataFolder(), disk, &busy);
-    // Held by another program for a moment: nothing to judge now; the next
-    // change of the files or the next save looks again.
-    if (busy) return false;
-    const ProfileState mine = StateOf(m_list);
-    switch (JudgeDisk(m_base, m_baseKind, readable ? &disk : nullptr, mine)) {
-    case DiskVerdict::Nothing: return false;
-    case DiskVerdict::Unreadable:
-        // The window's profiles are the only good copy now; what comes next
-        // on disk is not taken in unasked.
-        if (m_baseKind == BaseKind::Saved && m_list.Count() > 0) {
-            m_baseKind = BaseKind::Lost;
-            LogPrint("The profiles on disk cannot be read; this window keeps its own");
-        }
-        return false;
-    case DiskVerdict::Replaced: return TakeReplacement(disk, ask);
-    case DiskVerdict::Merge: break;
+    SyncAnswers answers;
+    answers.askUser = ask;
+    SyncResult result;
+    for (;;) {
+        const Step step = m_session->Sync(answers, &result);
+        if (step.kind != StepKind::Question) break;
+        answers.Answer(step, Dialogs().Question(Hwnd(), step.text));
     }
-    const ProfileMerge merge = MergeProfiles(m_base, mine, disk);
-    bool shownChanged = false, anyTaken = false;
-    for (size_t i = 0; i < merge.changes.size() && i < disk.profiles.size(); ++i) {
-        SlotChange change = merge.changes[i];
-        if (change == SlotChange::Both) {
-            const bool theirs = ask && i < m_list.Count() && TakeTheirs(*m_list.profiles[i]);
-            LogPrint("Profile %d was changed here and by another program: %s", int(i) + 1,
-                     theirs ? "the other program's version is taken" : "this window's version is kept");
-            change = theirs ? SlotChange::Theirs : SlotChange::Mine;
-        }
-        if (change != SlotChange::Theirs) continue;
-        anyTaken = true;
-        shownChanged |= TakeProfile(i, disk.profiles[i]);
-    }
-    if (merge.currentFromDisk) shownChanged |= TakeCurrent(disk.currentId);
-    // What the disk holds now is what the next change is measured against;
-    // an edit the window kept stays an edit, saved by the next save.
-    m_base = disk;
-    m_baseKind = BaseKind::Saved;
-    LogPrint("The profiles were changed by another program: %s", anyTaken || merge.currentFromDisk ? "taken in" : "kept");
-    if (shownChanged) RefreshPages();
-    RefreshProfileButtons();
-    return false;
+    if (result.currentChanged) RefreshPages();
+    if (result.listChanged) RefreshProfileButtons();
+    return result.saveOwn;
 }
 
-bool CVorlaDlg::TakeProfile(size_t i, const ProfileFile& theirs) {
-    if (i >= m_list.Count()) {
-        m_list.Add(theirs);
-        return false;
-    }
-    *m_list.profiles[i] = theirs; // in place: the pages keep their pointer
-    return m_list.profiles[i].get() == m_list.current;
+void CVorlaDlg::Tell(const Step& step) {
+    if (step.kind != StepKind::Refused || step.text.empty()) return;
+    if (isVisible()) Dialogs().Message(Hwnd(), step.text);
+    else Dialogs().SystemBox(step.text, Config().Title);
 }
 
-bool CVorlaDlg::TakeCurrent(uint32_t id) {
-    for (size_t i = 0; i < m_list.Count(); ++i)
-        if (m_list.profiles[i]->dwID == id && m_list.profiles[i].get() != m_list.current) {
-            m_currentIndex = int(i);
-            m_list.current = m_list.profiles[i].get();
-            return true;
-        }
-    return false;
-}
-
-bool CVorlaDlg::TakeReplacement(const ProfileState& disk, bool ask) {
-    // Asked only where the user can answer; a save that was not asked keeps
-    // the window's copy (it was about to save it anyway).
-    bool keepMine = true;
-    if (ask) {
-        const std::string& text = Text("tc_profiles_replaced");
-        keepMine = Dialogs().Question(Hwnd(), text.empty() ? kProfilesReplacedText : text);
-    }
-    LogPrint("The profiles on disk were replaced by another program: %s",
-             keepMine ? "this window's profiles are saved over them" : "the other program's profiles are taken");
-    // Measured against the disk from now on: kept, every profile of the
-    // window is an edit of its own that the save writes.
-    m_base = disk;
-    m_baseKind = BaseKind::Saved;
-    if (keepMine) return true;
-    bool shownChanged = false;
-    for (size_t i = 0; i < disk.profiles.size(); ++i) shownChanged |= TakeProfile(i, disk.profiles[i]);
-    shownChanged |= TakeCurrent(disk.currentId);
-    if (shownChanged) RefreshPages();
-    RefreshProfileButtons();
-    return false;
-}
-
-std::unique_ptr<DataFolderLock> CVorlaDlg::LockDataFolder() {
+std::unique_ptr<DataFolderLock> CVorlaDlg::LockDataFolder(const std::string& folder, int waitMs) {
     // Shared with the worker, which may outlive nothing here: it is joined
     // before this returns.
     struct Wait {
@@ -184,7 +105,7 @@ std::unique_ptr<DataFolderLock> CVorlaDlg::LockDataFolder() {
     wait->loop = &loop;
     // The lock belongs to the open file, not to the thread that took it:
     // this thread holds it from here on.
-    std::thread worker([wait, folder = DataFolder(), waitMs = m_options.lockWaitMs] {
+    std::thread worker([wait, folder, waitMs] {
         wait->lock = std::make_unique<DataFolderLock>(folder, waitMs);
         wait->done = true;
         QMetaObject::invokeMethod(qApp, [wait] {
@@ -197,7 +118,7 @@ std::unique_ptr<DataFolderLock> CVorlaDlg::LockDataFolder() {
     QTimer::singleShot(kLockBoxDelayMs, &loop, &QEventLoop::quit);
     if (!wait->done) loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!wait->done) {
-        LogPrint("Another program holds the data folder's lock: waiting up to %d ms", m_options.lockWaitMs);
+        LogPrint("Another program holds the data folder's lock: waiting up to %d ms", waitMs);
         CProgressDlg box(this);
         if (box.Ready()) {
             const std::string& text = Text("tc_lock_wait");
@@ -208,9 +129,8 @@ std::unique_ptr<DataFolderLock> CVorlaDlg::LockDataFolder() {
             elapsed.start();
             QTimer tick;
             tick.setInterval(100);
-            const int waitMs = qMax(1, m_options.lockWaitMs);
             connect(&tick, &QTimer::timeout, &box, [&box, &elapsed, waitMs] {
-                box.Send(WM_APPLY_PROGRESS, WPARAM(qMin<qint64>(100, elapsed.elapsed() * 100 / waitMs)), 0);
+                box.Send(WM_APPLY_PROGRESS, WPARAM(qMin<qint64>(100, elapsed.elapsed() * 100 / qMax(1, waitMs))), 0);
             });
             tick.start();
             wait->box = &box;
@@ -228,48 +148,22 @@ bool CVorlaDlg::SaveState(bool profiles, bool ask) {
     // The window's copy, kept over profiles that replaced it, is saved
     // whatever this save was for.
     if (SyncWithDisk(ask)) profiles = true;
-    std::string why;
-    bool ok = false, busy = false;
     // Nothing touches the profiles or the device link while the lock is
     // waited for: messages wait (Dispatch), the watcher looks again later.
     const bool wasWriting = m_writing;
     m_writing = true;
-    {
-        const std::unique_ptr<DataFolderLock> lock = LockDataFolder();
-        if (!lock->Held()) {
-            why = lock->Failure();
-            busy = lock->TimedOut();
-        } else {
-            // A save that came between the question and the lock: taken in
-            // without asking again (the window's own edits win).
-            if (SyncWithDisk(false)) profiles = true;
-            ok = (!profiles || SaveProfiles(m_list, DataFolder(), &why)) && SaveCurrentId(m_list, DataFolder(), &why);
-        }
-    }
+    const Step saved = m_session->Save(profiles);
     m_writing = wasWriting;
     // What waited for the lock runs once this save has returned.
     if (!wasWriting && !m_deferred.empty())
         QMetaObject::invokeMethod(this, [this] { if (!m_writing) ReplayDeferred(); }, Qt::QueuedConnection);
-    if (ok) {
-        if (profiles) {
-            m_base.profiles = StateOf(m_list).profiles;
-            m_baseKind = BaseKind::Saved;
-        }
-        m_base.currentId = m_list.current ? m_list.current->dwID : 0;
+    // A save can take in what another program saved meanwhile.
+    RefreshProfileButtons();
+    if (saved.Ok()) {
         WatchStateFiles();
         return true;
     }
-    LogPrint("SaveState: %s", why.c_str());
-    std::string message;
-    if (busy && !Text("tc_lock_busy").empty()) {
-        message = FillPlaceholders(Text("tc_lock_busy"), {WithoutTrailingSlash(DataFolder()),
-                                                          std::to_string(m_options.lockWaitMs / 1000)});
-    } else {
-        const std::string& text = Text("tc_msg11");
-        message = (text.empty() ? std::string("The file could not be saved.") : text) + "\n" + why;
-    }
-    if (isVisible()) Dialogs().Message(Hwnd(), message);
-    else Dialogs().SystemBox(message, Config().Title);
+    Tell(saved);
     return false;
 }
 

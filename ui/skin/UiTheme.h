@@ -13,11 +13,9 @@
 
 namespace vorla {
 
-// A stored colour: red in bits 0-7, green 8-15, blue 16-23.
-inline QColor FromColorRef(uint32_t c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
-inline uint32_t ToColorRef(const QColor& c) {
-    return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
-}
+// A stored colour (its byte order is config/Geometry.h's) as Qt's and back.
+inline QColor FromColorRef(Colour c) { return QColor(int(RedOf(c)), int(GreenOf(c)), int(BlueOf(c))); }
+inline Colour ToColorRef(const QColor& c) { return Rgb(unsigned(c.red()), unsigned(c.green()), unsigned(c.blue())); }
 
 // A rectangle given as left, top, right, bottom (right and bottom excluded).
 inline QRect RectLTRB(int left, int top, int right, int bottom) {
