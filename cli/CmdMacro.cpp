@@ -11,11 +11,11 @@
 #include "cli/Json.h"
 #include "cli/ProductContext.h"
 #include "macro/EventList.h"
+#include "macro/ExportTarget.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroLibrary.h"
 #include "macro/MacroList.h"
 #include "macro/MacroNames.h"
-#include "session/ProfileSession.h"
 
 #include <cstdio>
 #include <cstdlib>

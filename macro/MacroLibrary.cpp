@@ -7,6 +7,7 @@
 #include "base/FileIo.h"
 #include "base/Path.h"
 #include "base/Utf.h"
+#include "macro/ExportTarget.h"
 #include "macro/FolderVisits.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroFile.h"
@@ -580,6 +581,14 @@ void MacroLibrary::ExportMacro() {
     const std::string defaultName = Utf8Left(MacroName(*record) + ".mck", 39);
     std::string target;
     if (!Dialogs().SaveFile(m_owner, kMckFilter, defaultName, target)) return;
+    // The file dialog asked before replacing a file; the state files are
+    // never replaced.
+    if (const std::string refused = RefuseExportTarget(target, m_dataFolder, true); !refused.empty()) {
+        LogPrint("ExportMacro: %s", refused.c_str());
+        m_refusal = refused;
+        Dialogs().Message(m_owner, refused);
+        return;
+    }
     // The library's file as it is, replacing what the chosen name holds the
     // same way on every system (the copy of the C++ library refuses an
     // existing file on Windows).

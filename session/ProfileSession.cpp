@@ -10,16 +10,13 @@
 #include "device/DeviceAccess.h"
 #include "device/DeviceState.h"
 #include "device/WriteProfile.h"
+#include "macro/ExportTarget.h"
 #include "macro/MacroLibrary.h"
 #include "performance/DpiLevels.h"
-#include "platform/FileAccess.h"
-#include "platform/FileIdentity.h"
 #include "profile/ProfileCodec.h"
 #include "profile/ProfileDefaults.h"
 #include "resources/SystemMouseSettings.h"
 
-#include <filesystem>
-#include <system_error>
 
 namespace vorla {
 
@@ -224,6 +221,7 @@ Step ProfileSession::Sync(const SyncAnswers& answers, SyncResult* result) {
         m_baseKind = BaseKind::Saved;
         if (keepMine) {
             r.saveOwn = true;
+            m_saveOwn = true; // whatever the next save is for
             return Step::Done();
         }
         for (size_t i = 0; i < disk.profiles.size(); ++i) r.currentChanged |= TakeProfile(i, disk.profiles[i]);
@@ -288,7 +286,7 @@ Step ProfileSession::SaveNow(bool profiles) {
     SyncAnswers unasked;
     unasked.askUser = false;
     Sync(unasked, &sync);
-    if (sync.saveOwn) profiles = true;
+    if (sync.saveOwn || m_saveOwn) profiles = true;
     SetAsideUnreadableProfiles(m_stored, m_data);
     std::string why;
     const bool ok = (!profiles || SaveProfiles(m_list, m_data, &why)) && SaveCurrentId(m_list, m_data, &why);
@@ -299,6 +297,7 @@ Step ProfileSession::SaveNow(bool profiles) {
     if (profiles) {
         m_base.profiles = StateOf(m_list).profiles;
         m_baseKind = BaseKind::Saved;
+        m_saveOwn = false;
     }
     m_base.currentId = m_list.current ? m_list.current->dwID : 0;
     return Step::Done();
@@ -335,29 +334,6 @@ Step ProfileSession::Write(ProfileFile& profile, HWND progress, CUSBDriver& driv
 }
 
 // ---------------------------------------------------------------------------
-
-std::string RefuseExportTarget(const std::string& target, const std::string& dataFolder, bool replace) {
-    namespace fs = std::filesystem;
-    if (target.empty()) return "no file name given";
-    // By the file system's identity, not the spelling: on Windows "D/PRO.DCT"
-    // or a \\?\ path is pro.dct as well.
-    for (const char* state : {"pro.dct", "curid.dct", "mac.dct"}) {
-        if (SameFileEntry(target, dataFolder + state))
-            return target + " is the data folder's " + state + "; it is never written over";
-    }
-    std::error_code ec;
-    const fs::path path = FsPath(target);
-    const fs::file_status entry = fs::symlink_status(path, ec);
-    if (ec || !fs::exists(entry)) return {}; // a new file
-    std::error_code fec;
-    const fs::file_status followed = fs::status(path, fec);
-    const fs::file_status st = fs::is_symlink(entry) && !fec ? followed : entry;
-    if (fs::is_directory(st)) return target + " is a folder";
-    if (!fs::is_regular_file(st) && !fs::is_symlink(st)) return target + " is not a regular file";
-    if (!replace) return target + " exists; add --force to replace it";
-    if (fs::is_regular_file(st) && FileIsReadOnly(target)) return target + " is read-only";
-    return {};
-}
 
 std::string DesktopFailedMessage(const std::vector<SystemMouseParam>& failed, const int32_t (&values)[5]) {
     std::string names;

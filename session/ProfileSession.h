@@ -13,6 +13,7 @@
 #pragma once
 
 #include "app/DataFolderLock.h"
+#include "macro/ExportTarget.h"
 #include "platform/Message.h"
 #include "platform/SystemMouse.h"
 #include "profile/CjgFile.h"
@@ -151,12 +152,8 @@ private:
     StoredProfiles m_stored;
     ProfileState m_base;
     BaseKind m_baseKind = BaseKind::Unsaved;
+    bool m_saveOwn = false; // this session's profiles were kept over a replacement: the next save writes them
 };
-
-// Why a profile or macro may not be written to `target` ("" when it may):
-// the data folder's state files never (by the file's identity), a folder,
-// a device or a read-only file never, an existing file only with `replace`.
-std::string RefuseExportTarget(const std::string& target, const std::string& dataFolder, bool replace);
 
 // The mouse settings the desktop did not take, as the user is told.
 std::string DesktopFailedMessage(const std::vector<SystemMouseParam>& failed, const int32_t (&values)[5]);

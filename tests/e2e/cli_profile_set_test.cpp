@@ -224,8 +224,8 @@ TEST_F(ProfileSetTest, RefusalsSaveNothing) {
         {"colour 1 '#12345g'", 2, "#rrggbb"},
         {"rate 1 300", 2, "(125, 250, 500, 1000)"},
         {"rate 4 500", 2, "mode (1 to " + std::to_string(pSensorCfg()->nModeCount) + ")"},
-        {"name ''", 2, "1 to 19 characters"},
-        {"name 'twenty characters!!!'", 2, "1 to 19 characters"},
+        {"name ''", 1, "1 to 19 characters"},
+        {"name '  '", 1, "1 to 19 characters"},
         {"button 1 11 " + Quote(Text("tc_middle")), 2, "button (1 to " + std::to_string(pSensorCfg()->nKeyCount) + ")"},
         {"button 1 2 'No such function'", 2, "profile functions"},
         {"button 1 2 " + Quote(AssignmentText(middle)) + " 9 3", 2, "fire key only"},
@@ -246,6 +246,11 @@ TEST_F(ProfileSetTest, RefusalsSaveNothing) {
         EXPECT_TRUE(Has(r, c.says)) << r.out;
     }
     EXPECT_TRUE(StateFile() == before);
+    // A longer name is cut to what the profile holds, as the window's
+    // rename does, and that is said.
+    const Result cut = Run("profile set 1 name 'twenty characters!!!'");
+    EXPECT_EQ(cut.status, 0) << cut.out;
+    EXPECT_TRUE(Has(cut, "cut to 19 characters: \"twenty characters!!\"")) << cut.out;
     // The last level switched on stays on, refused with the page's text.
     const int levels = pSensorCfg()->nLevelCount;
     for (int level = 1; level <= levels; ++level) Run("profile set 1 dpi " + std::to_string(level) + " off");

@@ -311,11 +311,8 @@ private slots:
         Click(page->CheckBox(0));
         QCOMPARE(p->SystemMouse[kEnhancePrecision], page->CheckBox(0)->Checked() ? 1 : 0);
 
-        // The double-click bar stores on the next command, not on release.
-        const int before = p->SystemMouse[kDoubleClickTime];
+        // The double-click bar, which shows no number, stores on release too.
         page->Bar(CKeyDlg::kDoubleClickBar)->SetPosition(270, true);
-        QCOMPARE(p->SystemMouse[kDoubleClickTime], before);
-        Click(page->CheckBox(0));
         QCOMPARE(p->SystemMouse[kDoubleClickTime], 270);
 
         // A profile value that is not among a bar's values keeps its place.
@@ -400,8 +397,10 @@ private slots:
         testsupport::SendMouseOnParent(dc->Thumb(), QEvent::MouseButtonPress, QPoint(dc->Thumb()->CentrePixel(), 9));
         testsupport::SendMouseOnParent(dc->Thumb(), QEvent::MouseMove, QPoint(200, 9));
         QCOMPARE(page->ValueText(CKeyDlg::kDoubleClickBar), QString());
-        testsupport::SendMouseOnParent(dc->Thumb(), QEvent::MouseButtonRelease, QPoint(200, 9));
         QCOMPARE(p->SystemMouse[kDoubleClickTime], before);
+        testsupport::SendMouseOnParent(dc->Thumb(), QEvent::MouseButtonRelease, QPoint(200, 9));
+        QVERIFY(p->SystemMouse[kDoubleClickTime] != before); // stored on release, like every bar
+        QCOMPARE(p->SystemMouse[kDoubleClickTime], dc->Value());
     }
 
     // What the desktop cannot take is shown disabled, with the one tooltip

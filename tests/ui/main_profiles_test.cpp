@@ -4,7 +4,13 @@
 #include "MainWindowFixture.h"
 #include "tests/support/WidgetTest.h"
 
+#include "config/SensorCatalogue.h"
+#include "config/SensorCfg.h"
+#include "performance/LightingSections.h"
 #include "profile/CjgFile.h"
+#include "ui/controls/ColorSwatch.h"
+#include "ui/controls/PngHSliderEx.h"
+#include "ui/controls/PngSlider.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/main/AdvDlg.h"
@@ -130,12 +136,12 @@ private slots:
         ChooseMenuRow(1);
         QCOMPARE(w->Boxes(), std::string("[save|] cjg(*.cjg)|*.cjg|\n[open|] cjg(*.cjg)|*.cjg|\n"));
         // The record replaces the current one but keeps its id; the button
-        // shows the new name; nothing is saved yet.
+        // shows the new name; it is saved with the macros it brought.
         QCOMPARE(fourth->dwID, id);
         QCOMPARE(fourth->ReportRate[0], 0x250u);
         QCOMPARE(dlg->ProfileButton(3)->Text(), QString("Exported"));
         QCOMPARE(dlg->KeyPage()->Profile(), fourth);
-        QVERIFY(!w->Exists("pro.dct"));
+        QCOMPARE(w->SavedNames().at(3), std::string("Exported"));
 
         // A file that is no profile changes nothing.
         QFile junk(QString::fromStdString(w->Path("junk.cjg")));
@@ -163,6 +169,60 @@ private slots:
         Click(dlg->ExportButton());
         Click(dlg->ImportButton());
         QCOMPARE(w->Boxes(), std::string("[save|] cjg(*.cjg)|*.cjg|\n[open|] cjg(*.cjg)|*.cjg|\n"));
+    }
+
+    // Every kind of change on a page reaches the current profile at once:
+    // switching to another profile and back shows it again (nothing lives
+    // only in a control).
+    void everyPageEditSurvivesAProfileSwitch() {
+        w = std::make_unique<MainWorld>("TrayIcon=2\nShowLED=1\n");
+        CVorlaDlg* dlg = w->Open();
+        CKeyDlg* keys = dlg->KeyPage();
+        CAdvDlg* dpi = dlg->DpiPage();
+        const uint32_t dpiValue = DpiAtIndex(pSensorCfg()->dwSensorID, 3);
+        struct Edit {
+            const char* name;
+            std::function<void()> make;
+            std::function<bool(const ProfileFile&)> holds;
+        };
+        const std::vector<Edit> edits = {
+            {"pointer speed bar", [&] { keys->Bar(CKeyDlg::kSpeedBar)->SetPosition(16, true); },
+             [](const ProfileFile& p) { return p.SystemMouse[kPointerSpeed] == 16; }},
+            {"wheel bar", [&] { keys->Bar(CKeyDlg::kWheelBar)->SetPosition(7, true); },
+             [](const ProfileFile& p) { return p.SystemMouse[kWheelLines] == 7; }},
+            {"double-click bar", [&] { keys->Bar(CKeyDlg::kDoubleClickBar)->SetPosition(270, true); },
+             [](const ProfileFile& p) { return p.SystemMouse[kDoubleClickTime] == 270; }},
+            {"report-rate bar", [&] { keys->Bar(CKeyDlg::kRateBar)->SetPosition(0x125, true); },
+             [](const ProfileFile& p) { return p.ReportRate[p.nMode] == 0x125; }},
+            {"precision box", [&] { Click(keys->CheckBox(0)); },
+             [](const ProfileFile& p) { return p.SystemMouse[kEnhancePrecision] == 0; }},
+            {"page per notch box", [&] { Click(keys->CheckBox(1)); },
+             [](const ProfileFile& p) { return p.SystemMouse[kWheelLines] == -1; }},
+            {"mode selector", [&] { Click(keys->ModeSelector(1)); }, [](const ProfileFile& p) { return p.nMode == 1; }},
+            {"DPI thumb", [&] { dpi->Slider(0)->Thumb(1)->SetPosition(int(dpiValue), true); },
+             [dpiValue](const ProfileFile& p) { return uint32_t(p.Dpi[0].X) == dpiValue; }},
+            {"DPI level box", [&] { Click(dpi->EnableBox(1)); }, [](const ProfileFile& p) { return p.Dpi[1].bDisable; }},
+            {"DPI colour", [&] {
+                 dpi->Swatch(2)->SetColor(QColor(1, 2, 3));
+                 emit dpi->Swatch(2)->colorChanged(2, QColor(1, 2, 3));
+             },
+             [](const ProfileFile& p) { return p.Dpi[2].Color == 0x030201u; }},
+            {"lighting section", [&] { Click(dpi->Radio(kSectionNeon)); },
+             [](const ProfileFile& p) { return LightingFromProfile(p).section == kSectionNeon; }},
+        };
+        for (const Edit& e : edits) {
+            Click(dlg->ProfileButton(0));
+            e.make();
+            QVERIFY2(e.holds(*dlg->CurrentProfile()), e.name);
+            Click(dlg->ProfileButton(1));
+            QVERIFY2(!e.holds(*dlg->CurrentProfile()), e.name);
+            Click(dlg->ProfileButton(0));
+            QVERIFY2(e.holds(*dlg->CurrentProfile()), e.name);
+            // The pages show it again too: what they write back holds it.
+            keys->PageToProfile();
+            dpi->GetUI();
+            QVERIFY2(e.holds(*dlg->CurrentProfile()), e.name);
+        }
     }
 
     void hiddenProfileButtons() {
