@@ -6,6 +6,7 @@
 
 #include "profile/ProfileCodec.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/TestFolder.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/main/ProgressDlg.h"
 
@@ -41,6 +42,57 @@ class MainSyncTest : public QObject {
 
 private slots:
     void cleanup() { w.reset(); }
+
+    // The window and vorlactl give the same result and the same message for
+    // one step: the window's rename of profile 1 and vorlactl's of profile
+    // 2 store the same name, or are refused with the same text; an export
+    // over the state file is refused with the same text.
+    void bothFacesTheSameResult_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("a name") << "Work" << "Work" << "";
+        QTest::newRow("cut to 19") << "A very long profile name" << "A very long profile" << "cut to 19 characters";
+        QTest::newRow("blank") << "   " << "Start" << "A profile name has 1 to 19 characters.";
+    }
+    void bothFacesTheSameResult() {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, told);
+        CVorlaDlg* dlg = Open();
+        QVERIFY(dlg);
+        QCOMPARE(Vorlactl("profile set 2 name Start").status, 0);
+        QTRY_COMPARE(dlg->ProfileButton(1)->Text(), QString("Start"));
+        w->dialogs.Clear();
+        w->dialogs.Answer(typed.toStdString());
+        dlg->OnRenameProfile();
+        const CommandResult cli = Vorlactl("profile set 2 name '" + typed.toStdString() + "'");
+        QTRY_COMPARE(dlg->ProfileButton(1)->Text(), stored);
+        const std::vector<std::string> names = w->SavedNames();
+        QCOMPARE(QString::fromStdString(names.at(0)), stored);
+        QCOMPARE(QString::fromStdString(names.at(1)), stored);
+        if (told.startsWith("A profile name")) {
+            QCOMPARE(w->BoxTexts().back(), told.toStdString()); // the window's box
+            QVERIFY2(cli.out.find(told.toStdString()) != std::string::npos, cli.out.c_str());
+            QCOMPARE(cli.status, 1);
+        } else {
+            QVERIFY2(cli.status == 0, cli.out.c_str());
+            QCOMPARE(cli.out.find("cut to 19") != std::string::npos, !told.isEmpty());
+        }
+        // An export over pro.dct (through a link): refused alike, and
+        // pro.dct is kept.
+        const std::string before = testsupport::FileText(w->Data() + "pro.dct");
+        const std::string link = w->Path("link.cjg");
+        QVERIFY(QFile::link(QString::fromStdString(w->Data() + "pro.dct"), QString::fromStdString(link)));
+        w->dialogs.Clear();
+        w->dialogs.Answer(link);
+        dlg->OnExportProfile();
+        const CommandResult exported = Vorlactl("profile export 1 " + link + " --force");
+        QCOMPARE(exported.status, 1);
+        QCOMPARE(w->BoxTexts().back(), std::string("Create profile failed."));
+        QVERIFY2(exported.out.find("Create profile failed.") != std::string::npos, exported.out.c_str());
+        QCOMPARE(testsupport::FileText(w->Data() + "pro.dct"), before);
+    }
 
     void vorlactlChangesShowWithoutARestart() {
         CVorlaDlg* dlg = Open();
