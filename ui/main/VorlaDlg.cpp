@@ -106,7 +106,9 @@ CVorlaDlg::CVorlaDlg(VorlaDlgOptions options)
       m_options(std::move(options)) {
     const AppConfig& c = Config();
     // Without profiles until BuildProfileList opens them.
-    m_session = std::make_unique<ProfileSession>(DataFolder(), m_options.lockWaitMs);
+    m_session = std::make_unique<ProfileSession>(
+        DataFolder(), m_options.lockWaitMs,
+        [this](const std::string& folder, int waitMs) { return LockForSession(folder, waitMs); });
     m_visibleFlag = c.TrayIcon != 1 && c.ShowWelcome == 0 && !StartsInTray();
     m_welcomeTimer.setSingleShot(true);
     m_welcomeTimer.setInterval(kWelcomeTimeMs);

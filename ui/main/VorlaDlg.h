@@ -193,6 +193,9 @@ private:
     // goes on handling events meanwhile (the window repaints), and a
     // progress box says what it waits for once the wait takes a moment.
     std::unique_ptr<DataFolderLock> LockDataFolder(const std::string& folder, int waitMs);
+    // The session's way to the lock: LockDataFolder, with the window's
+    // messages held back meanwhile and run afterwards.
+    std::unique_ptr<DataFolderLock> LockForSession(const std::string& folder, int waitMs);
     // Takes in what another program saved since the window last read or
     // wrote the state files (the session's merge; its questions asked in
     // boxes when `ask`). True when the window keeps its profiles over a

@@ -47,7 +47,7 @@ void CVorlaDlg::BuildProfileList() {
     RefreshPages();
     m_session = std::make_unique<ProfileSession>(
         DataFolder(), m_options.lockWaitMs,
-        [this](const std::string& folder, int waitMs) { return LockDataFolder(folder, waitMs); });
+        [this](const std::string& folder, int waitMs) { return LockForSession(folder, waitMs); });
     // 1, 2. Loaded profiles, or five new ones when there are none; never
     // more than five. An unreadable pro.dct is moved aside first, so the
     // next save cannot destroy it, and the user is told once. Also when
@@ -195,6 +195,7 @@ void CVorlaDlg::OnImportProfile() {
     if (!m_session->Current() || !m_library) return;
     std::string path;
     if (!Dialogs().OpenFile(Hwnd(), kCjgFilter, path)) return;
+    SyncWithDisk(true);
     const Step step = m_session->Import(path, m_session->CurrentIndex(), *m_library);
     if (!step.Ok()) LogPrint("Import profile: %s", step.why.c_str());
     Tell(step);
@@ -207,6 +208,9 @@ void CVorlaDlg::OnRenameProfile() {
     if (!m_session->Current()) return;
     std::string name;
     if (!Dialogs().Input(Hwnd(), Text("tc_msg2"), name)) return;
+    // What another program saved is taken in first, asking where both
+    // changed a profile; the rename then saves.
+    SyncWithDisk(true);
     const Step step = m_session->Rename(m_session->CurrentIndex(), name);
     RefreshProfileButtons();
     if (step.Ok()) WatchStateFiles();

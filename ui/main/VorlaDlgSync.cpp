@@ -91,6 +91,19 @@ void CVorlaDlg::Tell(const Step& step) {
     else Dialogs().SystemBox(step.text, Config().Title);
 }
 
+std::unique_ptr<DataFolderLock> CVorlaDlg::LockForSession(const std::string& folder, int waitMs) {
+    // Nothing touches the profiles or the device link while the lock is
+    // waited for: messages wait (Dispatch), the watcher looks again later.
+    const bool wasWriting = m_writing;
+    m_writing = true;
+    std::unique_ptr<DataFolderLock> lock = LockDataFolder(folder, waitMs);
+    m_writing = wasWriting;
+    // What waited for the lock runs once the step that took it has returned.
+    if (!wasWriting && !m_deferred.empty())
+        QMetaObject::invokeMethod(this, [this] { if (!m_writing) ReplayDeferred(); }, Qt::QueuedConnection);
+    return lock;
+}
+
 std::unique_ptr<DataFolderLock> CVorlaDlg::LockDataFolder(const std::string& folder, int waitMs) {
     // Shared with the worker, which may outlive nothing here: it is joined
     // before this returns.
@@ -148,15 +161,7 @@ bool CVorlaDlg::SaveState(bool profiles, bool ask) {
     // The window's copy, kept over profiles that replaced it, is saved
     // whatever this save was for.
     if (SyncWithDisk(ask)) profiles = true;
-    // Nothing touches the profiles or the device link while the lock is
-    // waited for: messages wait (Dispatch), the watcher looks again later.
-    const bool wasWriting = m_writing;
-    m_writing = true;
     const Step saved = m_session->Save(profiles);
-    m_writing = wasWriting;
-    // What waited for the lock runs once this save has returned.
-    if (!wasWriting && !m_deferred.empty())
-        QMetaObject::invokeMethod(this, [this] { if (!m_writing) ReplayDeferred(); }, Qt::QueuedConnection);
     // A save can take in what another program saved meanwhile.
     RefreshProfileButtons();
     if (saved.Ok()) {
