@@ -8,7 +8,10 @@
 #include "config/SensorCfg.h"
 #include "performance/LightingSections.h"
 #include "profile/CjgFile.h"
+#include "buttons/FunctionIds.h"
+#include "performance/LightingModes.h"
 #include "ui/controls/ColorSwatch.h"
+#include "ui/controls/ValueMenuMessage.h"
 #include "ui/controls/PngHSliderEx.h"
 #include "ui/controls/PngSlider.h"
 #include "ui/controls/MenuEx.h"
@@ -207,6 +210,20 @@ private slots:
                  emit dpi->Swatch(2)->colorChanged(2, QColor(1, 2, 3));
              },
              [](const ProfileFile& p) { return p.Dpi[2].Color == 0x030201u; }},
+            {"button function", [&] {
+                 keys->OnKeyButton(2);
+                 QVERIFY(OpenMenuEx());
+                 keys->Send(WM_MENU_COMMAND, WPARAM(kFunDoubleClick), LPARAM(2));
+             },
+             [](const ProfileFile& p) { return p.Keys[p.nMode][2].dwFunID == kFunDoubleClick; }},
+            {"lighting box", [&] {
+                 Click(dpi->Radio(kSectionFixed));
+                 dpi->Send(WM_MENU_COMMAND, ValueMenuItem{0, 3}.Pack(), LPARAM(ValueMenuTag{17, kLedPercent}.Pack()));
+             },
+             [](const ProfileFile& p) {
+                 const LightingControls c = LightingFromProfile(p);
+                 return c.section == kSectionFixed && c.fixedParam == 3;
+             }},
             {"lighting section", [&] { Click(dpi->Radio(kSectionNeon)); },
              [](const ProfileFile& p) { return LightingFromProfile(p).section == kSectionNeon; }},
         };
