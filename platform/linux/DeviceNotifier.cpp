@@ -3,7 +3,7 @@
 // unplug notices on its socket.
 #include "platform/DeviceNotifier.h"
 
-#include "app/Log.h"
+#include "base/LogSink.h"
 #include "platform/linux/HidrawGroups.h"
 #include "vmouse/Watch.h"
 

@@ -4,7 +4,7 @@
 // mouse's plug and unplug notices on its watching connection.
 #include "platform/DeviceNotifier.h"
 
-#include "app/Log.h"
+#include "base/LogSink.h"
 #include "platform/windows/Win32.h"
 #include "vmouse/Watch.h"
 

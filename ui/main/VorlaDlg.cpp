@@ -6,8 +6,8 @@
 #include "ui/skin/QtText.h"
 
 #include "app/Log.h"
-#include "app/SessionStartSwitch.h"
-#include "app/Startup.h"
+#include "start/SessionStartSwitch.h"
+#include "start/Startup.h"
 #include "app/TextTable.h"
 #include "config/AppConfig.h"
 #include "config/SensorCfg.h"
