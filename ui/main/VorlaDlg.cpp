@@ -19,6 +19,7 @@
 #include "platform/UserDialogs.h"
 #include "profile/StateFiles.h"
 #include "resources/SkinFolder.h"
+#include "vmouse/Watch.h"
 #include "ui/skin/InterfaceFont.h"
 #include "ui/skin/SkinCache.h"
 #include "ui/skin/SkinImage.h"
@@ -212,7 +213,7 @@ void CVorlaDlg::OnInitDialog() {
     }
 
     // 11. Arrivals and removals of devices.
-    m_notifier = CreateDeviceNotifier();
+    m_notifier = CreateDeviceNotifier(vmouse::WatchDefault());
     const bool watching = m_notifier->Start([this](const DeviceChange& change) {
         {
             std::lock_guard<std::mutex> lock(m_changesMutex);
