@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/SessionStartEntry.h"
+#include "platform/SessionStartEntry.h"
 
 #include <cstdlib>
 

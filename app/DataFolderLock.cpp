@@ -1,7 +1,7 @@
 #include "app/DataFolderLock.h"
 
 #include "app/Log.h"
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 
 #include <cerrno>
 

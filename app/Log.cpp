@@ -5,7 +5,6 @@
 #include "platform/KnownFolders.h"
 
 #include <atomic>
-#include <cstdarg>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -32,17 +31,6 @@ void DebugOutput(const std::string& text) {
     std::string line = text;
     if (line.empty() || line.back() != '\n') line += '\n';
     std::fwrite(line.data(), 1, line.size(), stderr);
-}
-
-std::string FormatV(const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    const int n = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (n <= 0) return {};
-    std::vector<char> buf(size_t(n) + 1);
-    std::vsnprintf(buf.data(), buf.size(), format, args);
-    return std::string(buf.data(), size_t(n));
 }
 
 // Cuts to the 511 characters the debugger output keeps. Characters are
@@ -95,6 +83,7 @@ void Emit(const std::string& message) {
 
 void LogStart(int level) {
     g_level = level;
+    SetLogSink(level == 0 ? nullptr : &Emit);
     const std::string desktop = DesktopFolder();
     g_logPath = desktop + "Log.txt";
     g_writer = Writer::Debugger;
@@ -117,15 +106,6 @@ void LogStart(int level) {
 int LogLevel() { return g_level.load(); }
 
 const std::string& LogFilePath() { return g_logPath; }
-
-void LogPrint(const char* format, ...) {
-    if (g_level.load() == 0 || g_writer.load() == Writer::None) return;
-    va_list args;
-    va_start(args, format);
-    const std::string message = FormatV(format, args);
-    va_end(args);
-    Emit(message);
-}
 
 void LogHexDump(const void* bytes, size_t count, size_t perLine, const char* prefix) {
     if (g_level.load() == 0 || bytes == nullptr || count == 0) return;

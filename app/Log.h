@@ -2,12 +2,15 @@
 //
 // LogStart() is called by the configuration reader right after it has read
 // the Debug key: 0 = off, 2 = Log.txt on the desktop, any other value = the
-// debugger output (stderr here). Nothing logs before that point; until then
-// LogPrint() does nothing.
+// debugger output (stderr here). It installs the log as the sink of
+// base/LogSink.h, through which LogPrint() reaches it from every folder.
+// Nothing logs before that point; until then LogPrint() does nothing.
 //
 // Every entry is formatted completely and written with one write, so the
 // listener and write threads may log while the window thread logs.
 #pragma once
+
+#include "base/LogSink.h"
 
 #include <cstddef>
 #include <string>
@@ -21,9 +24,6 @@ int LogLevel();
 
 // Path of Log.txt (set by LogStart).
 const std::string& LogFilePath();
-
-// printf-style entry; %s takes a UTF-8 string.
-void LogPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Hex dump: "%02x " per byte, `perLine` bytes per log entry; the first line
 // starts with a line break. `prefix` may be null.

@@ -20,7 +20,7 @@
 // of the start (the 20 ms each profile id of a first start needs).
 // Timings are noisy on a shared machine: the load average is printed with
 // them.
-#include "app/Startup.h"
+#include "start/Startup.h"
 #include "config/AppConfig.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroFile.h"

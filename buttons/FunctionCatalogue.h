@@ -5,7 +5,7 @@
 
 #include "buttons/FunctionIds.h"
 #include "platform/Message.h"
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 #include "resources/MenuExItem.h"
 
 #include <array>

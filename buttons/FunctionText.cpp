@@ -6,7 +6,7 @@
 #include "buttons/FunctionCatalogue.h"
 #include "buttons/FunctionTable.h"
 #include "buttons/GunPresets.h"
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroList.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "buttons/FireKey.h"
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 // turn into the device word.
 #pragma once
 
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 
 #include <cstdint>
 

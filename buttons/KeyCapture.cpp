@@ -1,6 +1,6 @@
 #include "buttons/KeyCapture.h"
 
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 
 namespace vorla {
 

@@ -2,7 +2,7 @@
 // does and prints the effective configuration and every message box the
 // start-up would show, in order. Exit status: 0 the configuration is usable,
 // 1 it fails as start-up would ("Data Init failed"), 2 usage error.
-#include "app/Startup.h"
+#include "start/Startup.h"
 #include "app/TextTable.h"
 #include "buttons/FunctionCatalogue.h"
 #include "cli/Command.h"

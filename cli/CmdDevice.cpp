@@ -27,6 +27,7 @@
 #include "platform/Message.h"
 #include "profile/ProfileDefaults.h"
 #include "profile/StateFiles.h"
+#include "vmouse/Watch.h"
 
 #include <atomic>
 #include <chrono>
@@ -376,7 +377,7 @@ int Watch(ProductContext& product, long maxEvents, long seconds, bool json) {
 
     // Arrivals and removals come as messages too, like WM_DEVICECHANGE.
     constexpr UINT kArrival = WM_USER + 1, kRemoval = WM_USER + 2;
-    auto notifier = CreateDeviceNotifier();
+    auto notifier = CreateDeviceNotifier(vmouse::WatchDefault());
     notifier->Start([&inbox](const DeviceChange& c) {
         if (NamesOurMouse(c.name, Config())) PostMessage(&inbox, c.arrival ? kArrival : kRemoval, 0, 0);
     });

@@ -11,7 +11,7 @@
 //                   --apply then writes the current profile to the mouse
 //   functions [N]   the functions the button menu offers (profile N's mode)
 // Exit status: 0 done, 1 failed, 2 usage.
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "buttons/FireKey.h"
 #include "buttons/FunctionCatalogue.h"
 #include "cli/Command.h"

@@ -1,7 +1,7 @@
 // vorlactl udev-rule: prints the udev rule that gives the logged-in user the
 // hidraw nodes of the mouse a product folder is for: its VID with every
 // product id discovery tries. The build makes the installed rule with it.
-#include "app/Startup.h"
+#include "start/Startup.h"
 #include "cli/Command.h"
 #include "cli/Options.h"
 #include "config/AppConfig.h"

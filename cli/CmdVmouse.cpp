@@ -83,7 +83,7 @@ int Run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "vorlactl: no virtual mouse is named: set VORLA_VMOUSE=tcp:127.0.0.1:PORT\n");
         return 1;
     }
-    if (sockaddr_in tcp{}; vmouse::IsTcpAddress(socket) && !vmouse::ParseTcpAddress(socket, tcp)) {
+    if (vmouse::TcpAddress tcp; vmouse::IsTcpAddress(socket) && !vmouse::ParseTcpAddress(socket, tcp)) {
         std::fprintf(stderr, "vorlactl: VORLA_VMOUSE=%s is not a loopback TCP address (tcp:127.0.0.1:PORT)\n",
                      socket.c_str());
         return 1;

@@ -1,7 +1,7 @@
 #include "cli/ProductContext.h"
 
-#include "app/Startup.h"
-#include "base/FileIo.h"
+#include "start/Startup.h"
+#include "platform/FileIo.h"
 #include "base/Path.h"
 #include "config/AppConfig.h"
 #include "platform/KnownFolders.h"

@@ -39,7 +39,7 @@ target_link_libraries(vorlactl PRIVATE vorla_core)
 # quorvel.dll: the Windows HID backend and the virtual mouse's.
 file(GLOB _hidlib CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/hidlib/*.cpp)
 list(FILTER _hidlib EXCLUDE REGEX "/HidrawBackend\\.cpp$")
-add_library(quorvel SHARED ${_hidlib})
+add_library(quorvel SHARED ${_hidlib} ${VORLA_SOCKET_SOURCES})
 target_include_directories(quorvel PRIVATE ${CMAKE_SOURCE_DIR})
 set_target_properties(quorvel PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden)
 target_link_libraries(quorvel PRIVATE setupapi hid ws2_32 Threads::Threads)

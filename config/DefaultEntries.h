@@ -4,7 +4,7 @@
 #pragma once
 
 #include "config/IniFile.h"
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 
 #include <string>
 

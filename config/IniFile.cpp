@@ -1,6 +1,6 @@
 #include "config/IniFile.h"
 
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "base/Utf.h"
 #include "markup/TextEncoding.h"
 

@@ -25,7 +25,7 @@ class IniFile {
 public:
     // Reads the file. False when it cannot be read (the file is then empty,
     // so every read gives its default); `error` then holds the reason (see
-    // base/FileIo.h). Only a regular file is read, and opening never blocks.
+    // platform/FileIo.h). Only a regular file is read, and opening never blocks.
     bool Load(const std::string& path);
     bool Load(const std::string& path, int& error);
 

@@ -7,7 +7,7 @@
 #include "config/Geometry.h"
 #include "config/IniFile.h"
 #include "config/SensorCatalogue.h"
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 
 #include <cstdint>
 #include <string>

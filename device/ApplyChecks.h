@@ -5,7 +5,7 @@
 // its button page and vorlactl all ask here.
 #pragma once
 
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 
 #include <string>
 

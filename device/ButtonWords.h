@@ -3,7 +3,7 @@
 #pragma once
 
 #include "macro/MacroRecord.h"
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 
 #include <array>
 #include <cstddef>

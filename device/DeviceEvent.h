@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/Message.h"
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 
 #include <string>
 #include <vector>

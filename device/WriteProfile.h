@@ -5,7 +5,7 @@
 
 #include "platform/Message.h"
 #include "platform/SystemMouse.h"
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,10 +4,10 @@
 
 #include "FuzzSupport.h"
 
-#include "app/Startup.h"
+#include "start/Startup.h"
 #include "config/AppConfig.h"
 #include "profile/ProfileDefaults.h"
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 
 namespace fuzzsupport {
 

@@ -6,7 +6,7 @@
 // words and the General block patched from it.
 #include "ProductLoaded.h"
 
-#include "app/Startup.h"
+#include "start/Startup.h"
 #include "config/AppConfig.h"
 #include "config/Configuration.h"
 #include "config/DefaultKeyTable.h"

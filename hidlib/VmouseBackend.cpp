@@ -9,6 +9,10 @@
 
 #include "vmouse/Client.h"
 
+#ifdef _WIN32
+#include <winsock2.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>

@@ -2,7 +2,7 @@
 
 #include "app/Log.h"
 #include "app/TextTable.h"
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 #include "platform/UserDialogs.h"
 
 namespace vorla {

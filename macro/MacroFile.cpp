@@ -1,7 +1,7 @@
 #include "macro/MacroFile.h"
 
 #include "app/Log.h"
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "base/Path.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroList.h"

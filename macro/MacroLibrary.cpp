@@ -4,7 +4,7 @@
 #include "app/Log.h"
 #include "app/TextTable.h"
 #include "base/Ascii.h"
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "base/Path.h"
 #include "base/Utf.h"
 #include "macro/ExportTarget.h"

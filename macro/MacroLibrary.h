@@ -54,7 +54,7 @@ enum MacroMenuId : uint32_t {
 struct LibraryFileFailure {
     std::string action; // "open", "write", "copy to"
     std::string path;
-    int error = 0;      // a system error code or one of base/FileIo.h
+    int error = 0;      // a system error code or one of platform/FileIo.h
     explicit operator bool() const { return !path.empty(); }
     // "cannot write PATH: REASON"
     std::string Text() const;

@@ -1,6 +1,6 @@
 #include "markup/MarkupDocument.h"
 
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "markup/TextEncoding.h"
 
 #include <pugixml.hpp>

@@ -5,7 +5,7 @@
 // level through the same calls.
 #pragma once
 
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 
 #include <array>
 #include <cstdint>

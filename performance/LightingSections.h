@@ -4,7 +4,7 @@
 // turn them into the profile's normal and switch lighting, and back, are here.
 #pragma once
 
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 
 namespace vorla {
 

@@ -15,7 +15,7 @@ namespace vorla {
 // Reads at most `maxBytes` from the start of the regular file at `path`
 // (links are followed). Returns 0, or why it could not: a system error code
 // (ENOENT, EACCES, EISDIR for a folder, ...) or kErrorNotRegularFile for a
-// FIFO, socket or device (the codes are in base/FileIo.h). `out` holds the
+// FIFO, socket or device (the codes are in platform/FileIo.h). `out` holds the
 // bytes read, and is empty on failure. `listedAsFile`: a folder listing has
 // just given `path` as a regular file, so the look before opening (which
 // keeps a device from being opened at all) is left out; the opened file is

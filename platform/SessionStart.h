@@ -2,13 +2,13 @@
 // entry, $XDG_CONFIG_HOME/autostart/NAME.desktop (else
 // ~/.config/autostart/). Windows: the value NAME under the user's
 // HKCU\Software\Microsoft\Windows\CurrentVersion\Run. The entry's text is
-// app/SessionStartEntry's; this layer keeps it where the system looks.
+// platform/SessionStartEntry's; this layer keeps it where the system looks.
 //
 // `name` is a name of the product's (its data folder's name: one folder
 // name, so also a safe file and value name).
 #pragma once
 
-#include "app/SessionStartEntry.h"
+#include "platform/SessionStartEntry.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "profile/CjgFile.h"
 
 #include "app/Log.h"
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroList.h"
 #include "platform/UserDialogs.h"

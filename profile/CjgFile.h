@@ -5,7 +5,7 @@
 
 #include "macro/MacroLibrary.h"
 #include "platform/Message.h"
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 
 #include <cstdint>
 #include <string>
@@ -43,7 +43,7 @@ enum class CjgImportResult { Ok, OpenFailed, ReadFailed, NotAProfile, MacroRefus
 // with fresh ids and the buttons point at them; the record replaces
 // `current` but keeps its id. A file shorter than 10488 bytes counts as
 // zero-filled. On any failure `current` is unchanged; `error` receives the
-// reason of OpenFailed (see base/FileIo.h). Only a regular file is read.
+// reason of OpenFailed (see platform/FileIo.h). Only a regular file is read.
 CjgImportResult ImportProfileFile(const std::string& path, ProfileFile& current, MacroLibrary& library,
                                   int* error = nullptr);
 

@@ -1,7 +1,7 @@
 // Bytes of a ProfileFile, little-endian, field by field.
 #pragma once
 
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 
 #include <cstdint>
 #include <string>

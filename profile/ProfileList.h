@@ -3,7 +3,7 @@
 // pointer into the list.
 #pragma once
 
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 
 #include <memory>
 #include <vector>

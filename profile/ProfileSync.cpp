@@ -1,6 +1,6 @@
 #include "profile/ProfileSync.h"
 
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "profile/ProfileCodec.h"
 #include "profile/StateFiles.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/Log.h"
 #include "base/Bytes.h"
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroList.h"
 #include "base/Path.h"

@@ -1,7 +1,7 @@
 #include "resources/SystemMouseSettings.h"
 
 #include "platform/SystemMouse.h"
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 
 namespace vorla {
 

@@ -2,7 +2,7 @@
 
 #include "app/Log.h"
 #include "app/TextTable.h"
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "base/Path.h"
 #include "config/AppConfig.h"
 #include "config/SensorCfg.h"

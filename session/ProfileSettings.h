@@ -5,7 +5,7 @@
 // rules below it directly.
 #pragma once
 
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 #include "session/SessionStep.h"
 
 #include <string>

@@ -6,6 +6,8 @@
 #include "vmouse/Protocol.h"
 #include "vmouse/Socket.h"
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,22 +23,22 @@ constexpr int kTransferTimeoutMs = 15000; // feature transfers (a delay fault sl
 // limit. kNoSocket with errno set: ENOENT / ECONNREFUSED when nobody
 // listens, ETIMEDOUT when the listener accepts nothing in time.
 inline Socket Connect(const std::string& address, int timeoutMs = kConnectTimeoutMs) {
-    return ConnectTo(address, timeoutMs);
+    return vorla::ConnectTo(address, timeoutMs);
 }
 
 inline bool SendPacket(Socket fd, const std::vector<uint8_t>& packet, int timeoutMs = kReplyTimeoutMs) {
-    const auto deadline = detail::Deadline(timeoutMs);
+    const auto deadline = vorla::SocketDeadline(timeoutMs);
     const std::vector<uint8_t> wire = Framed(packet, IsStream(fd));
     size_t sent = 0;
     while (sent < wire.size()) {
-        const long n = detail::SendSome(fd, wire.data() + sent, wire.size() - sent);
+        const long n = vorla::SendSome(fd, wire.data() + sent, wire.size() - sent);
         if (n > 0) {
             sent += size_t(n);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (!detail::WaitFor(fd, true, timeoutMs, deadline)) return false;
+            if (!vorla::WaitForSocket(fd, true, timeoutMs, deadline)) return false;
             continue;
         }
         if (n >= 0) errno = EIO;
@@ -49,17 +51,17 @@ namespace detail {
 
 // Exactly `size` bytes of a stream; false on hang-up (EPIPE), error or when
 // they do not come in time (ETIMEDOUT).
-inline bool ReceiveExactly(Socket fd, uint8_t* data, size_t size, int timeoutMs, Clock::time_point deadline) {
+inline bool ReceiveExactly(Socket fd, uint8_t* data, size_t size, int timeoutMs, vorla::SocketClock::time_point deadline) {
     size_t got = 0;
     while (got < size) {
-        const long n = ReceiveSome(fd, data + got, size - got);
+        const long n = vorla::ReceiveSome(fd, data + got, size - got);
         if (n > 0) {
             got += size_t(n);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (WaitFor(fd, false, timeoutMs, deadline)) continue;
+            if (vorla::WaitForSocket(fd, false, timeoutMs, deadline)) continue;
             return false;
         }
         if (n == 0) errno = EPIPE;
@@ -73,7 +75,7 @@ inline bool ReceiveExactly(Socket fd, uint8_t* data, size_t size, int timeoutMs,
 // Receives one packet; false on hang-up (errno EPIPE), error or when none
 // arrives in time (ETIMEDOUT). A negative timeout waits without limit.
 inline bool ReceivePacket(Socket fd, std::vector<uint8_t>& packet, int timeoutMs = kReplyTimeoutMs) {
-    const auto deadline = detail::Deadline(timeoutMs);
+    const auto deadline = vorla::SocketDeadline(timeoutMs);
     if (IsStream(fd)) {
         uint8_t header[kStreamHeader];
         if (detail::ReceiveExactly(fd, header, sizeof(header), timeoutMs, deadline)) {
@@ -89,14 +91,14 @@ inline bool ReceivePacket(Socket fd, std::vector<uint8_t>& packet, int timeoutMs
     }
     packet.resize(kMaxPacket);
     for (;;) {
-        const long n = detail::ReceiveSome(fd, packet.data(), packet.size());
+        const long n = vorla::ReceiveSome(fd, packet.data(), packet.size());
         if (n > 0) {
             packet.resize(size_t(n));
             return true;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            if (detail::WaitFor(fd, false, timeoutMs, deadline)) continue;
+            if (vorla::WaitForSocket(fd, false, timeoutMs, deadline)) continue;
         } else if (n == 0) {
             errno = EPIPE;
         }
@@ -110,7 +112,7 @@ inline bool ReceivePacket(Socket fd, std::vector<uint8_t>& packet, int timeoutMs
 // stream is waited for (the virtual mouse sends whole packets).
 inline int TryReceivePacket(Socket fd, std::vector<uint8_t>& packet) {
     uint8_t first = 0;
-    const long n = detail::ReceiveSome(fd, &first, 1, true);
+    const long n = vorla::ReceiveSome(fd, &first, 1, true);
     if (n < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
     if (n == 0) {
         errno = EPIPE;

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sstream>
 #include <sys/socket.h>
@@ -59,27 +61,14 @@ Server::~Server() {
 // for port 0 becomes part of Address().
 bool Server::ListenTcp(std::string& error) {
     m_tcp = true;
-    SocketAddress where;
-    m_listen = NewSocket(m_path, where, true);
-    if (m_listen < 0) {
+    std::string bound;
+    m_listen = vorla::ListenTcp(m_path, bound);
+    if (m_listen == kNoSocket) {
         error = errno == EINVAL ? "not a loopback TCP address (tcp:127.0.0.1:PORT): " + m_path
-                                : std::string("socket: ") + std::strerror(errno);
+                                : "bind " + m_path + ": " + std::strerror(errno);
         return false;
     }
-    const int one = 1;
-    ::setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &one, sizeof(one));
-    sockaddr_in bound{};
-    socklen_t len = sizeof(bound);
-    if (::bind(m_listen, where.get(), where.length) != 0 || ::listen(m_listen, 16) != 0 ||
-        ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&bound), &len) != 0) {
-        error = "bind " + m_path + ": " + std::strerror(errno);
-        ::close(m_listen);
-        m_listen = -1;
-        return false;
-    }
-    char host[INET_ADDRSTRLEN] = {};
-    ::inet_ntop(AF_INET, &bound.sin_addr, host, sizeof(host));
-    m_path = std::string("tcp:") + host + ":" + std::to_string(ntohs(bound.sin_port));
+    m_path = bound;
     return true;
 }
 

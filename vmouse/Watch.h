@@ -1,15 +1,18 @@
-// Plug and unplug notices of a virtual mouse, for the device notifiers: a
-// watching connection (the Watch request), made again while it is away.
+// Plug and unplug notices of a virtual mouse, for the device notifiers
+// (platform/DeviceNotifier.h): a watching connection (the Watch request),
+// made again while it is away.
 #pragma once
 
+#include "platform/DeviceNotifier.h"
 #include "vmouse/Client.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace vmouse {
 
-class WatchConnection {
+class WatchConnection : public vorla::NoticeSource {
 public:
     explicit WatchConnection(std::string address) : m_address(std::move(address)) {}
     ~WatchConnection() { Close(); }
@@ -18,7 +21,7 @@ public:
 
     // Connects and asks for notices, unless connected already. A virtual
     // mouse that does not answer holds the caller for at most `timeoutMs`.
-    bool Connect(int timeoutMs) {
+    bool Connect(int timeoutMs) override {
         if (m_socket != kNoSocket) return true;
         if (m_address.empty()) return false;
         const Socket s = vmouse::Connect(m_address, timeoutMs);
@@ -32,13 +35,12 @@ public:
         return true;
     }
 
-    bool Connected() const { return m_socket != kNoSocket; }
-    Socket Get() const { return m_socket; }
+    bool Connected() const override { return m_socket != kNoSocket; }
+    Socket Get() const override { return m_socket; }
 
-    // Hands every notice that waits to `notice(arrival, name)`. When the
-    // virtual mouse has ended, closes the connection and returns false.
-    template <typename Notice>
-    bool Take(Notice notice) {
+    // Hands every notice that waits to `notice`. When the virtual mouse has
+    // ended, closes the connection and returns false.
+    bool Take(const std::function<void(const vorla::DeviceChange&)>& notice) override {
         std::vector<uint8_t> packet;
         for (;;) {
             const int got = TryReceivePacket(m_socket, packet);
@@ -47,11 +49,11 @@ public:
                 Close();
                 return false;
             }
-            notice(packet[0] != 0, std::string(packet.begin() + 1, packet.end()));
+            notice(vorla::DeviceChange{packet[0] != 0, std::string(packet.begin() + 1, packet.end())});
         }
     }
 
-    void Close() {
+    void Close() override {
         CloseSocket(m_socket);
         m_socket = kNoSocket;
     }
@@ -60,5 +62,10 @@ private:
     std::string m_address;
     Socket m_socket = kNoSocket;
 };
+
+// The watching connection to this user's virtual mouse, for CreateDeviceNotifier.
+inline std::unique_ptr<vorla::NoticeSource> WatchDefault() {
+    return std::make_unique<WatchConnection>(DefaultAddress());
+}
 
 } // namespace vmouse

@@ -3,9 +3,8 @@
 // unplug notices on its socket.
 #include "platform/DeviceNotifier.h"
 
-#include "app/Log.h"
+#include "base/LogSink.h"
 #include "platform/linux/HidrawGroups.h"
-#include "vmouse/Watch.h"
 
 #include <libudev.h>
 #include <optional>
@@ -20,6 +19,7 @@ namespace {
 
 class LinuxDeviceNotifier : public DeviceNotifier {
 public:
+    explicit LinuxDeviceNotifier(std::unique_ptr<NoticeSource> second) : m_watch(std::move(second)) {}
     ~LinuxDeviceNotifier() override { Stop(); }
 
     bool Start(Callback callback) override {
@@ -39,7 +39,6 @@ public:
                 m_monitor = nullptr;
             }
         }
-        m_watch = std::make_unique<vmouse::WatchConnection>(vmouse::DefaultAddress());
         m_thread = std::thread([this] { Loop(); });
         return true;
     }
@@ -50,7 +49,7 @@ public:
             if (::write(m_stop, &one, sizeof(one)) < 0) LogPrint("DeviceNotifier: stop signal failed");
             m_thread.join();
         }
-        m_watch.reset();
+        if (m_watch) m_watch->Close();
         if (m_monitor) udev_monitor_unref(m_monitor);
         m_monitor = nullptr;
         if (m_udev) udev_unref(m_udev);
@@ -82,18 +81,18 @@ private:
     // A virtual mouse that does not answer holds this thread (and Stop) for
     // at most a second per try.
     void OnWatch() {
-        m_watch->Take([this](bool arrival, std::string name) { m_callback(DeviceChange{arrival, std::move(name)}); });
+        if (m_watch) m_watch->Take(m_callback);
     }
 
     void Loop() {
         for (;;) {
             constexpr int kWatchTimeoutMs = 1000;
-            m_watch->Connect(kWatchTimeoutMs);
+            const bool watching = m_watch && m_watch->Connect(kWatchTimeoutMs);
             pollfd fds[3] = {{m_stop, POLLIN, 0}, {-1, POLLIN, 0}, {-1, POLLIN, 0}};
             if (m_monitor) fds[1].fd = udev_monitor_get_fd(m_monitor);
-            fds[2].fd = m_watch->Get();
+            if (watching) fds[2].fd = m_watch->Get();
             // While the virtual mouse is away, look for it again every second.
-            const int rc = ::poll(fds, 3, m_watch->Connected() ? -1 : kWatchTimeoutMs);
+            const int rc = ::poll(fds, 3, watching || !m_watch ? -1 : kWatchTimeoutMs);
             if (rc < 0 && errno != EINTR) break;
             if (fds[0].revents) break;
             if (fds[1].revents & POLLIN) OnUdev();
@@ -105,13 +104,15 @@ private:
     udev* m_udev = nullptr;
     udev_monitor* m_monitor = nullptr;
     int m_stop = -1;
-    std::unique_ptr<vmouse::WatchConnection> m_watch;
+    std::unique_ptr<NoticeSource> m_watch; // may be null
     HidrawGroups m_groups{"/sys"};
     std::thread m_thread;
 };
 
 } // namespace
 
-std::unique_ptr<DeviceNotifier> CreateDeviceNotifier() { return std::make_unique<LinuxDeviceNotifier>(); }
+std::unique_ptr<DeviceNotifier> CreateDeviceNotifier(std::unique_ptr<NoticeSource> second) {
+    return std::make_unique<LinuxDeviceNotifier>(std::move(second));
+}
 
 } // namespace vorla

@@ -1,6 +1,6 @@
 #include "platform/FileAccess.h"
 
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "platform/FileIdentity.h"
 
 #include <algorithm>

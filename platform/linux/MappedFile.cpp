@@ -1,6 +1,6 @@
 #include "platform/MappedFile.h"
 
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -4,7 +4,7 @@
 // there is what the session runs.
 #include "platform/SessionStart.h"
 
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "base/Path.h"
 #include "platform/FileAccess.h"
 #include "platform/KnownFolders.h"

@@ -1,6 +1,6 @@
 #include "platform/linux/SettingsCommand.h"
 
-#include "app/Log.h"
+#include "base/LogSink.h"
 
 #include <cerrno>
 #include <chrono>

@@ -1,5 +1,5 @@
 // Which desktop takes the mouse settings: the first candidate that answers.
-#include "app/Log.h"
+#include "base/LogSink.h"
 #include "base/Ascii.h"
 #include "platform/linux/DesktopMouse.h"
 

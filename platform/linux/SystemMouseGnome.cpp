@@ -8,7 +8,7 @@
 //                           'default' are 6,10,1
 //
 // Wheel scroll lines and mouse trails have no GNOME setting.
-#include "app/Log.h"
+#include "base/LogSink.h"
 #include "platform/linux/DesktopMouse.h"
 #include "platform/linux/SettingsCommand.h"
 

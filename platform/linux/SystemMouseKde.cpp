@@ -8,7 +8,7 @@
 //   pointer speed 1..20 <-> kcminputrc [Mouse] XLbInptPointerAcceleration -1..1
 //   acceleration        <-> kcminputrc [Mouse] X11LibInputXAccelProfileFlat:
 //                           true is 0,0,0; false is 6,10,1
-#include "app/Log.h"
+#include "base/LogSink.h"
 #include "platform/linux/DesktopMouse.h"
 #include "platform/linux/SettingsCommand.h"
 

@@ -6,8 +6,8 @@
 //
 //   acceleration on  (6,10,1) <-> acceleration 2/1 above 4 pixels (X's default)
 //   acceleration off (0,0,0)  <-> acceleration 1/1
-#include "app/Log.h"
-#include "base/FileIo.h"
+#include "base/LogSink.h"
+#include "platform/FileIo.h"
 #include "platform/linux/DesktopMouse.h"
 #include "platform/linux/SettingsCommand.h"
 

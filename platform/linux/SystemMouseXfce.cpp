@@ -2,7 +2,7 @@
 // (xfconf, channel xsettings, /Net/DoubleClickTime; xfsettingsd hands it to
 // every program through XSETTINGS), the acceleration through the X server
 // Xfce runs on (Xfce keeps pointer settings per input device only).
-#include "app/Log.h"
+#include "base/LogSink.h"
 #include "platform/linux/DesktopMouse.h"
 #include "platform/linux/SettingsCommand.h"
 

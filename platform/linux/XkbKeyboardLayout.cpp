@@ -5,12 +5,12 @@
 //     system's keyboard configuration (/etc/default/keyboard), else
 //     xkbcommon's default.
 // A key is asked by its place: the evdev code of the virtual-key code's
-// place (buttons/KeyPlaces), its first shift level in the layout.
+// place (platform/KeyPlaces), its first shift level in the layout.
 #include "platform/linux/XkbKeyboardLayout.h"
 
-#include "app/Log.h"
+#include "base/LogSink.h"
 #include "base/Utf.h"
-#include "buttons/KeyPlaces.h"
+#include "platform/KeyPlaces.h"
 
 #include <clocale>
 #include <cstdlib>

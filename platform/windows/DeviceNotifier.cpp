@@ -2,11 +2,12 @@
 // class (names like "\\?\USB#VID_3C5E&PID_2E41#...#{a5dcbf10-...}") on a
 // hidden message-only window of the notifier's own thread, and the virtual
 // mouse's plug and unplug notices on its watching connection.
+#include <winsock2.h>
+
 #include "platform/DeviceNotifier.h"
 
-#include "app/Log.h"
+#include "base/LogSink.h"
 #include "platform/windows/Win32.h"
-#include "vmouse/Watch.h"
 
 #include <thread>
 
@@ -21,6 +22,7 @@ constexpr int kWatchTimeoutMs = 1000;
 
 class WindowsDeviceNotifier : public DeviceNotifier {
 public:
+    explicit WindowsDeviceNotifier(std::unique_ptr<NoticeSource> second) : m_watch(std::move(second)) {}
     ~WindowsDeviceNotifier() override { Stop(); }
 
     bool Start(Callback callback) override {
@@ -28,7 +30,6 @@ public:
         m_callback = std::move(callback);
         m_stop = win32::Handle(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
         if (!m_stop) return false;
-        m_watch = std::make_unique<vmouse::WatchConnection>(vmouse::DefaultAddress());
         m_thread = std::thread([this] { Loop(); });
         return true;
     }
@@ -38,7 +39,6 @@ public:
             ::SetEvent(m_stop.Get());
             m_thread.join();
         }
-        m_watch.reset();
         m_stop.Reset();
     }
 
@@ -74,7 +74,7 @@ private:
     }
 
     void OnWatch() {
-        m_watch->Take([this](bool arrival, std::string name) { m_callback(DeviceChange{arrival, std::move(name)}); });
+        if (m_watch) m_watch->Take(m_callback);
     }
 
     void Loop() {
@@ -82,7 +82,7 @@ private:
         // system's device notices, which may take a moment to set up.
         WSAEVENT watchEvent = ::WSACreateEvent();
         const auto connectWatch = [&] {
-            if (!m_watch->Connected() && m_watch->Connect(kWatchTimeoutMs))
+            if (m_watch && !m_watch->Connected() && m_watch->Connect(kWatchTimeoutMs))
                 ::WSAEventSelect(m_watch->Get(), watchEvent, FD_READ | FD_CLOSE);
         };
         connectWatch();
@@ -99,10 +99,11 @@ private:
         for (;;) {
             connectWatch();
             HANDLE handles[2] = {m_stop.Get(), watchEvent};
-            const DWORD count = m_watch->Connected() ? 2 : 1;
+            const bool watching = m_watch && m_watch->Connected();
+            const DWORD count = watching ? 2 : 1;
             // While the virtual mouse is away, look for it again every second.
             const DWORD rc = ::MsgWaitForMultipleObjects(count, handles, FALSE,
-                                                         m_watch->Connected() ? INFINITE : kWatchTimeoutMs, QS_ALLINPUT);
+                                                         watching || !m_watch ? INFINITE : kWatchTimeoutMs, QS_ALLINPUT);
             if (rc == WAIT_OBJECT_0 || rc == WAIT_FAILED) break;
             if (rc == WAIT_OBJECT_0 + 1 && count == 2) {
                 ::WSAResetEvent(watchEvent); // reading raises it again while bytes wait
@@ -111,7 +112,7 @@ private:
             MSG msg;
             while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
         }
-        m_watch->Close();
+        if (m_watch) m_watch->Close();
         ::WSACloseEvent(watchEvent);
         if (notify) ::UnregisterDeviceNotification(notify);
         if (hwnd) ::DestroyWindow(hwnd);
@@ -119,12 +120,14 @@ private:
 
     Callback m_callback;
     win32::Handle m_stop;
-    std::unique_ptr<vmouse::WatchConnection> m_watch;
+    std::unique_ptr<NoticeSource> m_watch; // may be null
     std::thread m_thread;
 };
 
 } // namespace
 
-std::unique_ptr<DeviceNotifier> CreateDeviceNotifier() { return std::make_unique<WindowsDeviceNotifier>(); }
+std::unique_ptr<DeviceNotifier> CreateDeviceNotifier(std::unique_ptr<NoticeSource> second) {
+    return std::make_unique<WindowsDeviceNotifier>(std::move(second));
+}
 
 } // namespace vorla

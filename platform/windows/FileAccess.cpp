@@ -6,7 +6,7 @@
 // never as a bad file.
 #include "platform/FileAccess.h"
 
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "platform/FileIdentity.h"
 #include "platform/windows/Win32.h"
 

@@ -1,6 +1,6 @@
 #include "platform/MappedFile.h"
 
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "platform/windows/Win32.h"
 
 namespace vorla {

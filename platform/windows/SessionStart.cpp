@@ -4,7 +4,7 @@
 // it on clears that mark.
 #include "platform/SessionStart.h"
 
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "platform/windows/Win32.h"
 
 #include <string>

@@ -9,7 +9,7 @@
 //   mouse trails         SPI_GET/SETMOUSETRAILS (0 or 1: off)
 #include "platform/SystemMouse.h"
 
-#include "app/Log.h"
+#include "base/LogSink.h"
 #include "platform/windows/Win32.h"
 
 #include <climits>

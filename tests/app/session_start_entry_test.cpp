@@ -1,7 +1,7 @@
 // The session start's entry as text: an autostart desktop entry and a
 // Windows Run value read back as the command they were written for, with
 // paths as users have them (spaces, quotes, '$', '%', backslashes, non-ASCII).
-#include "app/SessionStartEntry.h"
+#include "platform/SessionStartEntry.h"
 
 #include <gtest/gtest.h>
 

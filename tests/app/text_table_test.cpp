@@ -1,4 +1,4 @@
-#include "app/SessionStartSwitch.h"
+#include "start/SessionStartSwitch.h"
 #include "app/TextTable.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Saves through a temporary file: its name belongs to the writing process,
 // and what a dead process left behind is cleared, never in the way.
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "platform/Process.h"
 #include "tests/support/TestFolder.h"
 

@@ -1,7 +1,7 @@
 // Every reader of a file the program is handed takes only a regular file and
 // never waits: a folder, a FIFO or a device in a file's place is refused at
 // once with a reason. (A reader that blocks on the FIFO hangs this test.)
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "config/IniFile.h"
 #include "macro/MacroFile.h"
 #include "markup/MarkupDocument.h"

@@ -2,7 +2,7 @@
 // a single captured modifier stands for.
 #include "buttons/FireKey.h"
 
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "app/TextTable.h"
 #include "buttons/FunctionCatalogue.h"
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroList.h"
 #include "platform/RecordingDialogs.h"

@@ -2,7 +2,7 @@
 #include "buttons/FunctionCatalogue.h"
 #include "buttons/FunctionText.h"
 #include "buttons/GunPresets.h"
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroList.h"
 #include "platform/RecordingDialogs.h"

@@ -1,5 +1,5 @@
 #include "buttons/KeyCapture.h"
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 
 #include "platform/KeyboardLayout.h"
 

@@ -1,11 +1,11 @@
 // vorlactl profile set / functions: values changed on the command line are
 // stored and written to a private virtual mouse exactly as the window's own
 // code path stores and writes them.
-#include "app/Startup.h"
+#include "start/Startup.h"
 #include "app/TextTable.h"
 #include "buttons/FireKey.h"
 #include "buttons/FunctionCatalogue.h"
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 #include "config/AppConfig.h"
 #include "config/SensorCatalogue.h"
 #include "performance/DpiLevels.h"

@@ -1,6 +1,7 @@
 // The listener thread and the arrival notices, against the virtual mouse.
 #include "platform/DeviceNotifier.h"
 #include "tests/e2e/DeviceLinkFixture.h"
+#include "vmouse/Watch.h"
 
 #include <thread>
 
@@ -87,7 +88,7 @@ TEST_F(DeviceLinkTest, ArrivalAndRemovalNotices) {
     std::mutex mutex;
     std::condition_variable cv;
     std::vector<DeviceChange> changes;
-    auto notifier = CreateDeviceNotifier();
+    auto notifier = CreateDeviceNotifier(vmouse::WatchDefault());
     ASSERT_TRUE(notifier->Start([&](const DeviceChange& c) {
         std::lock_guard<std::mutex> lock(mutex);
         changes.push_back(c);

@@ -1,7 +1,7 @@
 // Key names follow the keyboard layout: punctuation and the letters of a
 // layout's own (ä, ö, ü) are named by the keymap xkbcommon compiles from its
 // own data; a layout that cannot be had leaves the US names.
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 #include "platform/linux/XkbKeyboardLayout.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroList.h"
 #include "profile/CjgFile.h"

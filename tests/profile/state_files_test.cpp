@@ -1,4 +1,4 @@
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "macro/MacroList.h"
 #include "profile/ProfileCodec.h"
 #include "profile/StateFiles.h"

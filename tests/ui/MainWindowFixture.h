@@ -8,7 +8,7 @@
 
 #include "VirtualMouse.h"
 
-#include "app/Startup.h"
+#include "start/Startup.h"
 #include "app/TextTable.h"
 #include "config/AppConfig.h"
 #include "device/DeviceState.h"

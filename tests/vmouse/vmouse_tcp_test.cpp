@@ -148,7 +148,7 @@ TEST(VirtualMouseTcp, LoopbackAddressesOnly) {
         {"tcp:[::1]:4000", false, false},
     };
     for (const Case& c : cases) {
-        sockaddr_in addr{};
+        vmouse::TcpAddress addr;
         EXPECT_EQ(vmouse::ParseTcpAddress(c.address, addr), c.client) << c.address;
         EXPECT_EQ(vmouse::ParseTcpAddress(c.address, addr, true), c.server) << c.address;
         if (!c.client) {

@@ -4,6 +4,7 @@
 // to the notifier's own hidden window as the system sends them.
 #include "platform/DeviceNotifier.h"
 #include "platform/windows/Win32.h"
+#include "vmouse/Watch.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,7 @@ std::vector<uint8_t> Broadcast(DWORD type, const std::wstring& name) {
 
 TEST(DeviceNotifierWindows, UsbInterfaceNoticesReachTheCallback) {
     NoticeRecorder recorder;
-    auto notifier = CreateDeviceNotifier();
+    auto notifier = CreateDeviceNotifier(vmouse::WatchDefault());
     ASSERT_TRUE(notifier->Start(recorder.Callback()));
     const HWND hwnd = NoticeWindow();
     ASSERT_NE(hwnd, nullptr);

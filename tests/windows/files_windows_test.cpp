@@ -1,7 +1,7 @@
 // Files on Windows: names are UTF-8 in the program and UTF-16 on disk, so a
 // name in any script is written, listed, read and mapped as itself; the
 // known folders come from the shell with '/' between levels.
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "base/Path.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/FileAccess.h"

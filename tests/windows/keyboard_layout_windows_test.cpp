@@ -1,6 +1,6 @@
 // Key names on Windows: the thread's input layout names the punctuation keys
 // (under Wine: its US layout), upper-cased.
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 #include "platform/KeyboardLayout.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // dialog, then the exit steps. The process lives as long as the main window.
 #pragma once
 
-#include "app/Startup.h"
+#include "start/Startup.h"
 #include "ui/dialogs/QtUserDialogs.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "buttons/GunPresets.h"
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 #include "macro/TreeModel.h"
 #include "platform/Message.h"
 #include "ui/dialogs/SkinnedDialog.h"

@@ -4,7 +4,7 @@
 
 #include "app/TextTable.h"
 #include "buttons/FunctionCatalogue.h"
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 #include "config/AppConfig.h"
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "buttons/FireKey.h"
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 #include "ui/window/MessageMap.h"
 #include "ui/dialogs/SkinnedDialog.h"
 

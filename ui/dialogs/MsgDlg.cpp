@@ -1,7 +1,7 @@
 #include "ui/dialogs/MsgDlg.h"
 
 #include "app/TextTable.h"
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 #include "resources/SkinFolder.h"
 #include "ui/skin/InterfaceFont.h"
 #include "ui/input/KeyTranslation.h"

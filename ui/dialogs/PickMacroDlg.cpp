@@ -1,6 +1,6 @@
 #include "ui/dialogs/PickMacroDlg.h"
 
-#include "app/Startup.h"
+#include "start/Startup.h"
 #include "app/TextTable.h"
 #include "config/AppConfig.h"
 #include "macro/MacroPickerScan.h"

@@ -1,6 +1,6 @@
 #include "ui/input/KeyTranslation.h"
 
-#include "buttons/KeyPlaces.h"
+#include "platform/KeyPlaces.h"
 #include "platform/Clock.h"
 
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 // 0x5B (left) and 0x5C (right).
 //
 // The physical key decides for the modifiers (left or right) and for the
-// punctuation keys (named by the layout at their place, buttons/KeyPlaces),
+// punctuation keys (named by the layout at their place, platform/KeyPlaces),
 // the keyboard layout's symbol for the other keys; keys whose symbol has no
 // code (letters of non-Latin layouts) fall back to the key's place on a US
 // keyboard.

@@ -5,7 +5,7 @@
 
 #include "performance/DpiLevels.h"
 #include "performance/LightingSections.h"
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 #include "ui/window/MessageMap.h"
 #include "ui/main/SkinnedPage.h"
 

@@ -13,7 +13,7 @@
 #pragma once
 
 #include "platform/Message.h"
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 
 #include <atomic>
 #include <string>

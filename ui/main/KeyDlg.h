@@ -8,7 +8,7 @@
 // (PageToProfile).
 #pragma once
 
-#include "profile/ProfileRecord.h"
+#include "record/ProfileRecord.h"
 #include "ui/window/MessageMap.h"
 #include "ui/main/SkinnedPage.h"
 

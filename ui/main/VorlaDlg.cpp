@@ -6,8 +6,8 @@
 #include "ui/skin/QtText.h"
 
 #include "app/Log.h"
-#include "app/SessionStartSwitch.h"
-#include "app/Startup.h"
+#include "start/SessionStartSwitch.h"
+#include "start/Startup.h"
 #include "app/TextTable.h"
 #include "config/AppConfig.h"
 #include "config/SensorCfg.h"
@@ -19,6 +19,7 @@
 #include "platform/UserDialogs.h"
 #include "profile/StateFiles.h"
 #include "resources/SkinFolder.h"
+#include "vmouse/Watch.h"
 #include "ui/skin/InterfaceFont.h"
 #include "ui/skin/SkinCache.h"
 #include "ui/skin/SkinImage.h"
@@ -216,7 +217,7 @@ void CVorlaDlg::OnInitDialog() {
     }
 
     // 11. Arrivals and removals of devices.
-    m_notifier = CreateDeviceNotifier();
+    m_notifier = CreateDeviceNotifier(vmouse::WatchDefault());
     const bool watching = m_notifier->Start([this](const DeviceChange& change) {
         {
             std::lock_guard<std::mutex> lock(m_changesMutex);

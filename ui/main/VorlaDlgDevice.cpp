@@ -3,7 +3,7 @@
 #include "ui/main/VorlaDlg.h"
 
 #include "app/Log.h"
-#include "app/Startup.h"
+#include "start/Startup.h"
 #include "app/TextTable.h"
 #include "config/AppConfig.h"
 #include "config/SensorCfg.h"

@@ -4,7 +4,7 @@
 #include "ui/main/VorlaDlg.h"
 
 #include "app/Log.h"
-#include "app/Startup.h"
+#include "start/Startup.h"
 #include "app/TextTable.h"
 #include "base/Utf.h"
 #include "config/AppConfig.h"

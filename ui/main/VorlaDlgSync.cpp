@@ -8,7 +8,7 @@
 
 #include "app/DataFolderLock.h"
 #include "app/Log.h"
-#include "app/Startup.h"
+#include "start/Startup.h"
 #include "app/TextTable.h"
 #include "base/Path.h"
 #include "config/AppConfig.h"

@@ -2,7 +2,7 @@
 
 #include "app/Log.h"
 #include "base/ContentHash.h"
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "base/Path.h"
 #include "platform/KnownFolders.h"
 #include "platform/MappedFile.h"

@@ -1,7 +1,7 @@
-#include "buttons/KeyNames.h"
+#include "keys/KeyNames.h"
 
 #include "app/TextTable.h"
-#include "buttons/KeyPlaces.h"
+#include "platform/KeyPlaces.h"
 #include "platform/KeyboardLayout.h"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "buttons/KeyPlaces.h"
+#include "platform/KeyPlaces.h"
 
 namespace vorla {
 

@@ -1,4 +1,4 @@
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 
 #include "base/Path.h"
 #include "platform/FileAccess.h"

@@ -1,5 +1,5 @@
 #include "app/Log.h"
-#include "app/Startup.h"
+#include "start/Startup.h"
 #include "app/TextTable.h"
 #include "config/AppConfig.h"
 #include "platform/Message.h"

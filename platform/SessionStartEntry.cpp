@@ -1,4 +1,4 @@
-#include "app/SessionStartEntry.h"
+#include "platform/SessionStartEntry.h"
 
 #include <cstring>
 

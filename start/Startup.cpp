@@ -1,10 +1,10 @@
-#include "app/Startup.h"
+#include "start/Startup.h"
 
 #include "buttons/FunctionCatalogue.h"
 
 #include "app/Log.h"
 #include "app/TextTable.h"
-#include "base/FileIo.h"
+#include "platform/FileIo.h"
 #include "base/Path.h"
 #include "base/Utf.h"
 #include "config/AppConfig.h"
