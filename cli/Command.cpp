@@ -1,6 +1,7 @@
 #include "cli/Command.h"
 
 #include "base/Utf.h"
+#include "base/WholeNumber.h"
 
 #include <cstdio>
 
@@ -44,14 +45,6 @@ std::string JsonString(const std::string& raw) {
     return out + "\"";
 }
 
-bool ParseCount(const std::string& text, unsigned long& value) {
-    if (text.empty() || text.size() > 9) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + unsigned(c - '0');
-    }
-    return true;
-}
+bool ParseCount(const std::string& text, unsigned long& value) { return ParseWholeNumber(text, value); }
 
 } // namespace vorla::cli

@@ -2,6 +2,7 @@
 
 #include "app/TextTable.h"
 #include "base/Utf.h"
+#include "base/WholeNumber.h"
 #include "config/AppConfig.h"
 #include "config/ColourText.h"
 #include "config/SensorCatalogue.h"
@@ -29,20 +30,10 @@ const char* kUsage =
     "                             FUNCTION as `vorlactl profile functions` lists it;\n"
     "                             SPEED and COUNT (0 to 255) for a fire key\n";
 
-bool ParseWhole(const std::string& text, unsigned long& value) {
-    if (text.empty() || text.size() > 9) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + unsigned(c - '0');
-    }
-    return true;
-}
-
 // A number within [low, high]; else the Invalid step that says so.
 bool Number(const std::string& text, const char* what, unsigned long low, unsigned long high, unsigned long& value,
             Step& bad) {
-    if (ParseWhole(text, value) && value >= low && value <= high) return true;
+    if (ParseWholeNumber(text, value) && value >= low && value <= high) return true;
     bad = Step::Invalid("\"" + text + "\" is not a " + what + " (" + std::to_string(low) + " to " +
                         std::to_string(high) + ")");
     return false;
@@ -106,7 +97,7 @@ Step SetDpi(ProfileFile& p, const std::vector<std::string>& w, SettingEffects& e
         return Step::Invalid("this sensor takes one value per level, not separate X and Y");
     unsigned long vx = 0, vy = 0;
     for (const auto& [text, value] : {std::pair<const std::string&, unsigned long&>{xText, vx}, {yText, vy}}) {
-        if (!ParseWhole(text, value) || !InDpiList(values, count, value))
+        if (!ParseWholeNumber(text, value) || !InDpiList(values, count, value))
             return Step::Invalid("\"" + text + "\" is not a DPI value of the sensor (" +
                                  DpiValuesText(values, count) + ")");
     }
