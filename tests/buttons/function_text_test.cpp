@@ -4,6 +4,7 @@
 #include "buttons/FunctionText.h"
 #include "buttons/GunPresets.h"
 #include "buttons/KeyNames.h"
+#include "config/AppConfig.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroList.h"
 #include "platform/RecordingDialogs.h"
@@ -47,8 +48,11 @@ protected:
         MacroList().Clear();
         macroId = MacroList().Add(NewMacroRecord("Burst"))->dwID;
         SetDialogs(&boxes);
+        Config().GunOption4X = 0x17; // the bundled product's guns with 4X, and the three-click option
+        Config().ThreeClickGun = 1;
     }
     void TearDown() override {
+        Config() = AppConfig{};
         SetDialogs(nullptr);
         MacroList().Clear();
         Catalogue() = CatalogueConfig{};

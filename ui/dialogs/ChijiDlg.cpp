@@ -186,7 +186,7 @@ void CChijiDlg::ShowGun(int gun) {
     m_swatch->SetColor(FromColorRef(m_profile.GunColor[gun]));
     for (int o = 1; o < kGunOptionCount; ++o)
         if (m_options[o]) m_options[o]->setVisible(GunOptionOffered(gun, o));
-    SelectOption(r.option);
+    SelectOption(GunOptionOffered(gun, r.option) ? r.option : 0); // a hidden option is never the choice
     m_speedField->setText(QString::number(r.speed));
     m_title = QString("%1 - %2").arg(Q(Text("tc_chiji12")), QString::fromLatin1(GunName(unsigned(gun))));
     update();
