@@ -112,7 +112,7 @@ std::string ParseGunPreset(const std::string& text, uint32_t& parameter) {
         for (int option = 0; option < kGunOptionCount; ++option) {
             if (AsciiLower(GunPresetText(unsigned(gun), option)) != AsciiLower(text)) continue;
             if (!GunOptionOffered(gun, option))
-                return "the gun dialog does not offer \"" + text + "\" (this product has not that option for " +
+                return "the gun dialog does not offer \"" + text + "\" (this product offers no such option for " +
                        GunName(unsigned(gun)) + ")";
             GunRecord r;
             r.gun = gun;
