@@ -2,7 +2,9 @@
 
 #include "markup/MarkupDocument.h"
 
+#include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace vorla {
 
@@ -85,11 +87,10 @@ const std::vector<std::string>& TextKeys() {
     return keys;
 }
 
-const std::vector<std::string>& OwnTextKeys() {
-    static const std::vector<std::string> keys = {"tc_access", "tc_desktop_setting", "tc_profile_changed",
-                                                    "tc_profiles_replaced", "tc_lock_wait", "tc_lock_busy",
-                                                    "tc_desktop_failed", "tc_name_unusable",
-                                                    "tc_session_start", "tc_session_start_failed"};
+std::vector<std::string> LoadedTextKeys() {
+    std::vector<std::string> keys;
+    for (const auto& entry : Table()) keys.push_back(entry.first);
+    std::sort(keys.begin(), keys.end());
     return keys;
 }
 
@@ -106,10 +107,15 @@ bool LoadTexts(const std::string& path) {
     ClearTexts();
     MarkupDocument doc;
     if (!doc.LoadFile(path)) return false;
-    for (const auto* keys : {&TextKeys(), &OwnTextKeys()}) {
-        for (const std::string& key : *keys) {
-            std::string text = LookupText(doc, key);
-            if (!text.empty()) Table()[key] = std::move(text);
+    // Every key the file has, by the rule of LookupText: the first element of
+    // a name in the outermost "config" that has one decides, even when empty.
+    std::unordered_set<std::string> seen;
+    for (MarkupElement config = doc.Root().Child("config"); config; config = config.Child("config")) {
+        for (MarkupElement e = config.FirstChild(); e; e = e.Next()) {
+            std::string key = e.Name();
+            if (key == "config" || !seen.insert(key).second) continue;
+            std::string text = e.Text();
+            if (!text.empty()) Table()[std::move(key)] = std::move(text);
         }
     }
     return true;

@@ -25,25 +25,19 @@ void SetText(const std::string& key, const std::string& value);
 // Empties the table (tests).
 void ClearTexts();
 
-// Empties the table, then reads `path` and fills every key. False when the
+// Empties the table, then reads `path` and takes every key the file has
+// (a text the program adds needs only its key in the file). False when the
 // file cannot be read or parsed; every text is empty then. Nothing is
 // logged or shown (the log is not running yet at this point of start-up).
 bool LoadTexts(const std::string& path);
 
-// Every key of the table (206): the named keys, then tc_chiji1..21 and
-// tc_ex1..5.
-const std::vector<std::string>& TextKeys();
+// Every key that has a text now, sorted.
+std::vector<std::string> LoadedTextKeys();
 
-// Keys read beyond those 206, for messages of this port (tc_access: a
-// device node of the mouse is refused; tc_profile_changed: another program
-// changed a profile the window has changed too; tc_profiles_replaced: pro.dct
-// was replaced while the window holds the only good copy; tc_lock_wait,
-// tc_lock_busy: another program holds the data folder's lock;
-// tc_desktop_failed: mouse settings the desktop did not take; tc_session_start and
-// tc_session_start_failed: the tray menu's start with the session, and why
-// it could not be switched). Loaded like the others; where a
-// language file has no text for one, its user supplies an English text.
-const std::vector<std::string>& OwnTextKeys();
+// The product's known keys (206): the named keys, then tc_chiji1..21 and
+// tc_ex1..5. Not a filter of what is loaded: `vorlactl config` lists those
+// of them a language file leaves empty.
+const std::vector<std::string>& TextKeys();
 
 // The text of one key in a parsed document, by the rule above.
 std::string LookupText(const MarkupDocument& doc, const std::string& key);

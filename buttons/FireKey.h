@@ -26,6 +26,12 @@ struct FireKeyValues {
     uint8_t count = kFireDefaultCount;
 };
 
+// The speed a fire key is stored with: one slower than kFireMinSpeed is
+// raised to it, both when the dialog is confirmed and on the command line.
+constexpr uint8_t AcceptedFireSpeed(unsigned speed) {
+    return speed < kFireMinSpeed ? kFireMinSpeed : speed > 255 ? uint8_t(255) : uint8_t(speed);
+}
+
 inline uint32_t PackFireParameter(const FireKeyValues& v) {
     return (uint32_t(v.key) << 16) | (uint32_t(v.speed) << 8) | v.count;
 }

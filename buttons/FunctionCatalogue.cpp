@@ -19,22 +19,6 @@ namespace {
 
 std::string Dash(const std::string& a, const std::string& b) { return a + " - " + b; }
 
-// The row whose label names an assignment: macros, keys and fire keys by
-// their rule, extended keys by their id, every other function by its code
-// alone, whatever its category.
-const FunctionRow* LabelRow(uint32_t id) {
-    const uint32_t cat = FunCategory(id), code = FunCode(id);
-    if (cat == kCatMacro) return FindFunctionRow(kFunMacro);
-    if (cat == kCatKey) return FindFunctionRow(kFunCombo);
-    if (code == FunCode(kFunFire)) return FindFunctionRow(kFunFire);
-    if (cat == kCatExtended) return FindFunctionRow(id);
-    for (const FunctionRow& row : FunctionRows()) {
-        const uint32_t rowCat = FunCategory(row.id);
-        if (rowCat != kCatKey && rowCat != kCatMacro && rowCat != kCatExtended && FunCode(row.id) == code) return &row;
-    }
-    return nullptr;
-}
-
 int DpiAtPosition(int position) {
     const auto& list = Catalogue().dpiList;
     return position >= 0 && size_t(position) < list.size() ? list[size_t(position)] : 0;
@@ -48,6 +32,15 @@ bool DefaultsHold(uint32_t id) {
 }
 
 int ModeOf(const ProfileFile* p) { return p && p->nMode >= 0 && p->nMode < kModeCount ? p->nMode : 0; }
+
+// Five gun presets at most in mode 2: a sixth is refused, one of the five
+// may be chosen again.
+bool GunPresetFits(const ProfileFile& p, const KeyAssign& now) {
+    const uint32_t gun = FunctionIdOfKind(ParameterKind::Gun);
+    int guns = 0;
+    for (const KeyAssign& k : p.Keys[1]) guns += k.dwFunID == gun;
+    return now.dwFunID == gun || guns < kMaxGunPresets;
+}
 
 bool GunCondition(const ProfileFile* p) { return p && p->dwID != 0 && Catalogue().fw15 && p->nMode == 1; }
 
@@ -108,27 +101,28 @@ CatalogueConfig& Catalogue() {
 }
 
 std::string AssignmentText(const KeyAssign& key) {
-    const FunctionRow* row = LabelRow(key.dwFunID);
-    if (!row) return std::string();
-    switch (row->labelKind) {
-    case FunctionLabel::None: return std::string();
-    case FunctionLabel::Text: return Text(row->label);
-    case FunctionLabel::Macro: {
+    const FunctionRow* row = FunctionRowOf(key.dwFunID);
+    if (!row || !row->label) return std::string();
+    switch (row->parameter) {
+    case ParameterKind::None:
+    case ParameterKind::Custom:
+    case ParameterKind::Extended: return Text(row->label);
+    case ParameterKind::Macro: {
         const MacroRecord* macro = MacroList().FindById(key.dwMacroID);
         return macro ? Dash(Text(row->label), MacroName(*macro)) : std::string();
     }
-    case FunctionLabel::Keys: {
+    case ParameterKind::Keys: {
         const uint8_t m = ComboModifiers(key.stCombo), k1 = ComboKey1(key.stCombo), k2 = ComboKey2(key.stCombo);
         if (k2 == 0 && ((m != 0) != (k1 != 0))) return ComboText(m, k1, 0);
         return Dash(Text(row->label), ComboText(m, k1, k2));
     }
-    case FunctionLabel::Fire: return Dash(Text(row->label), FireKeyName(UnpackFireParameter(key.dwParameter).key));
-    case FunctionLabel::Sniper: {
+    case ParameterKind::Fire: return Dash(Text(row->label), FireKeyName(UnpackFireParameter(key.dwParameter).key));
+    case ParameterKind::DpiLock: {
         char buf[16];
         std::snprintf(buf, sizeof buf, "%d", DpiAtPosition(int(key.dwParameter) - 1));
         return Dash(Text(row->label), buf);
     }
-    case FunctionLabel::Gun: {
+    case ParameterKind::Gun: {
         const GunRecord g = UnpackGunParameter(key.dwParameter);
         return GunPresetText(unsigned(g.gun), g.option);
     }
@@ -205,60 +199,59 @@ StoreResult SelectionToAssignment(HWND owner, ProfileFile* current, uint32_t id,
     if (!current || current->dwID == 0) return StoreResult::Nothing;
     const CatalogueConfig& c = Catalogue();
     const int mode = ModeOf(current);
-    const uint32_t cat = FunCategory(id), code = FunCode(id);
+    const FunctionRow* row = FunctionRowOf(id);
+    if (!row) return StoreResult::Nothing;
+    KeyAssign& now = current->Keys[mode][button];
     KeyAssign n{};
+    n.dwFunID = row->id;
 
-    if (cat == kCatMacro) {
-        if (MacroList().Count() == 0) {
-            if (Dialogs().Message(owner, Text("tc_msg9"))) dialogs.OpenMacroPage();
-            return StoreResult::Nothing;
-        }
-        uint32_t macroId = 0;
-        if (!dialogs.PickMacro(owner, macroId) || macroId == 0) return StoreResult::Nothing;
-        n.dwFunID = kFunMacro;
-        n.dwMacroID = macroId;
-    } else if (cat == kCatKey) {
-        uint32_t result = 0;
-        if (!dialogs.CaptureCombo(owner, Text("tc_combo_tips"), c.comboRec != 0, result) || result == 0)
-            return StoreResult::Nothing;
-        n.stCombo = result & 0xFFFFFF;
-        n.dwFunID = ComboModifiers(result) ? kFunCombo : kFunSingleKey;
-    } else if (code == 0xA4) {
-        FireKeyValues fire;
-        if (!dialogs.FireKey(owner, current->Keys[mode][button], fire.key, fire.speed, fire.count))
-            return StoreResult::Nothing;
-        n.dwFunID = kFunFire;
-        n.dwParameter = PackFireParameter(fire);
-    } else if (cat == kCatSpecial && (code & 0xFF) == 0xA6) {
-        n.dwFunID = kFunSniper;
-        n.dwParameter = ((id >> 8) & 0xFF) + 1;
-    } else if (cat == kCatSpecial && code == 0xC0) {
-        int guns = 0;
-        for (const KeyAssign& k : current->Keys[1]) guns += k.dwFunID == kFunGun;
-        if (current->Keys[mode][button].dwFunID != kFunGun && guns >= 5) {
-            Dialogs().Message(owner, Text("tc_chiji20"));
-            return StoreResult::Nothing;
-        }
-        uint32_t parameter = 0;
-        bool threeClick = false;
-        if (!dialogs.GunPreset(owner, current->Keys[mode][button], parameter, threeClick)) return StoreResult::Nothing;
-        n.dwFunID = kFunGun;
-        n.dwParameter = parameter;
-        current->dwGunOptions = threeClick ? (current->dwGunOptions | 2u) : (current->dwGunOptions & ~2u);
-    } else if (cat == kCatSpecial && code == 0xC2) {
-        n.dwFunID = kFunGun2;
-    } else if (cat == kCatSpecial && code == 0xAD) {
-        n.dwFunID = kFunCustom;
-        n.dwParameter = c.customKeyCode;
-    } else if (cat == kCatExtended) {
-        if (code >= 4 || c.exKey[code] == 0) {
+    // Refusals before a dialog opens.
+    if (row->parameter == ParameterKind::Macro && MacroList().Count() == 0) {
+        if (Dialogs().Message(owner, Text("tc_msg9"))) dialogs.OpenMacroPage();
+        return StoreResult::Nothing;
+    }
+    if (row->parameter == ParameterKind::Gun && !GunPresetFits(*current, now)) {
+        Dialogs().Message(owner, Text("tc_chiji20"));
+        return StoreResult::Nothing;
+    }
+    if (row->parameter == ParameterKind::Extended) {
+        const uint32_t key = FunCode(row->id);
+        if (key >= c.exKey.size() || c.exKey[key] == 0) {
             Dialogs().Message(owner, "Wrong Ex Key Index");
             return StoreResult::Nothing;
         }
-        n.dwFunID = kFunExtended | code;
-        n.dwParameter = c.exKey[code];
-    } else {
-        n.dwFunID = id;
+    }
+
+    ParameterAnswer answer;
+    if (AsksUser(row->parameter)) {
+        const ParameterQuestion question{row->parameter, now, Text("tc_combo_tips"), c.comboRec != 0};
+        if (!dialogs.Ask(owner, question, answer)) return StoreResult::Nothing;
+    }
+    switch (row->parameter) {
+    case ParameterKind::None: n.dwFunID = id; break;
+    case ParameterKind::Macro:
+        if (answer.macroId == 0) return StoreResult::Nothing;
+        n.dwMacroID = answer.macroId;
+        break;
+    case ParameterKind::Keys:
+        if (answer.combo == 0) return StoreResult::Nothing;
+        n.stCombo = answer.combo & 0xFFFFFF;
+        n.dwFunID = ComboModifiers(answer.combo) ? kFunCombo : kFunSingleKey;
+        break;
+    case ParameterKind::Fire: {
+        FireKeyValues fire = answer.fire;
+        fire.speed = AcceptedFireSpeed(fire.speed);
+        n.dwParameter = PackFireParameter(fire);
+        break;
+    }
+    case ParameterKind::Gun:
+        n.dwParameter = answer.gunParameter;
+        current->dwGunOptions =
+            answer.gunTrigger ? (current->dwGunOptions | kGunTriggerBit) : (current->dwGunOptions & ~kGunTriggerBit);
+        break;
+    case ParameterKind::DpiLock: n.dwParameter = ((id >> 8) & 0xFF) + 1; break;
+    case ParameterKind::Custom: n.dwParameter = c.customKeyCode; break;
+    case ParameterKind::Extended: n.dwParameter = c.exKey[FunCode(row->id)]; break;
     }
     return StoreAssignment(owner, *current, button, n);
 }
@@ -308,7 +301,7 @@ bool ResetDeletedMacroKeys(ProfileFile& profile) {
     for (int m = 0; m < kModeCount; ++m) {
         for (int k = 0; k < kKeyCount; ++k) {
             KeyAssign& key = profile.Keys[m][k];
-            if (FunCategory(key.dwFunID) == kCatMacro && !MacroList().FindById(key.dwMacroID)) {
+            if (IsMacroFunction(key.dwFunID) && !MacroList().FindById(key.dwMacroID)) {
                 key = Catalogue().defaults[m][k];
                 changed = true;
             }

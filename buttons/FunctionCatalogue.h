@@ -3,7 +3,9 @@
 // its rules, and repairing assignments from the sensor's defaults.
 #pragma once
 
+#include "buttons/FireKey.h"
 #include "buttons/FunctionIds.h"
+#include "buttons/FunctionTable.h"
 #include "platform/Message.h"
 #include "record/ProfileRecord.h"
 #include "resources/MenuExItem.h"
@@ -65,17 +67,31 @@ int ListedExtendedKeys();
 // "ExKey3=0, but the menu offers tc_ex3 (\"Angle snapping\")".
 std::vector<std::string> CheckExtendedKeys();
 
-// The dialogs a menu choice may open; the assignment page provides them and
-// tests script them. Each returns false when cancelled.
+// What the dialog of a function's parameter answered.
+struct ParameterAnswer {
+    uint32_t macroId = 0;      // Macro: the chosen macro
+    uint32_t combo = 0;        // Keys: the captured keys (MakeCombo)
+    FireKeyValues fire;        // Fire: key, speed and count as entered
+    uint32_t gunParameter = 0; // Gun: the packed preset (PackGunParameter)
+    bool gunTrigger = false;   // Gun: the trigger choice, bit 1 of the profile's gun options
+};
+
+// What a menu choice asks: the function's parameter kind (AsksUser) and
+// what the dialog starts from.
+struct ParameterQuestion {
+    ParameterKind kind;
+    KeyAssign current{};   // the button's assignment now (a fire key or gun preset there is the start)
+    std::string prompt;    // Keys: the capture box's prompt
+    bool modifierBoxes;    // Keys: the capture box shows modifier boxes (ComboRec)
+};
+
+// The faces' answers to a menu choice: the window opens the dialog of the
+// question's kind, the command line answers with what it was given, tests
+// script them. Ask returns false when cancelled.
 class AssignmentDialogs {
 public:
     virtual ~AssignmentDialogs() = default;
-    virtual bool PickMacro(HWND owner, uint32_t& macroId) = 0;
-    virtual bool CaptureCombo(HWND owner, const std::string& prompt, bool modifierBoxes, uint32_t& result) = 0;
-    virtual bool FireKey(HWND owner, const KeyAssign& current, uint8_t& key, uint8_t& speed, uint8_t& count) = 0;
-    // `parameter` packed as the gun function keeps it; `threeClick` goes to
-    // bit 1 of the profile's gun options.
-    virtual bool GunPreset(HWND owner, const KeyAssign& current, uint32_t& parameter, bool& threeClick) = 0;
+    virtual bool Ask(HWND owner, const ParameterQuestion& question, ParameterAnswer& answer) = 0;
     // The user agreed to go to the macro page (no macros yet).
     virtual void OpenMacroPage() = 0;
 };

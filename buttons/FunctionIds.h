@@ -1,4 +1,5 @@
-// Button function ids: bits 24-31 the category, bits 0-23 the code.
+// Button function ids: bits 24-31 the category, bits 0-23 the code. Whether
+// an id plays a macro (category 5) is IsMacroFunction (profile/ProfileRecord.h).
 #pragma once
 
 #include <cstdint>
@@ -13,7 +14,6 @@ enum FunctionCategoryId : uint32_t {
     kCatKey = 0x02,
     kCatApp = 0x03,
     kCatMedia = 0x04,
-    kCatMacro = 0x05,
     kCatSpecial = 0x08,
     kCatExtended = 0x0B,
 };

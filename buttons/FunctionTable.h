@@ -1,10 +1,12 @@
 // Every button function, one row each: its id, the text that labels it on
-// the button page, where the function menu offers it and when, and the word
-// the mouse stores for it. The label (AssignmentText), the menu
-// (BuildFunctionMenu), the device word (keyinfo_to_hardware_code) and
-// `vorlactl profile functions` are all derived from these rows; a new
-// function is a new row (and, when its label, offer or word follows a new
-// rule, that rule's case).
+// the button page, where the function menu offers it and when, what it takes
+// besides its id (its parameter kind) and the word the mouse stores for it.
+// The parameter kind decides the rest of the row's behaviour: how the label
+// is made (AssignmentText), how the device word is made
+// (keyinfo_to_hardware_code), which dialog a menu choice opens
+// (SelectionToAssignment) and how `vorlactl profile set ... button` names it
+// (ParseFunctionText, FunctionForms). A new function is a new row; a new
+// kind of parameter is one case in each of those four switches.
 #pragma once
 
 #include "buttons/FunctionIds.h"
@@ -14,16 +16,22 @@
 
 namespace vorla {
 
-// How the label of an assignment is made.
-enum class FunctionLabel : uint8_t {
-    None,     // no label of its own (a menu parent)
-    Text,     // the text of `label`
-    Keys,     // the key or combination of stCombo
-    Macro,    // `label` - the macro's name
-    Fire,     // `label` - the fire key's name
-    Sniper,   // `label` - the locked DPI value
-    Gun,      // the gun preset's gun and option
+// What a function takes besides its id.
+enum class ParameterKind : uint8_t {
+    None,     // the id alone: labelled by `label`, its word is `word` (0: the mouse has none)
+    Keys,     // a key or combination (stCombo): the key capture box
+    Macro,    // a macro of the library (dwMacroID): the macro picker
+    Fire,     // a fire key's key, speed and count (dwParameter): the fire-key dialog
+    Gun,      // a gun preset's gun, option, value and speed (dwParameter): the gun dialog
+    DpiLock,  // a step of the DPI list (dwParameter), carried by the menu item itself
+    Custom,   // the configuration's CustomkeyCode (dwParameter)
+    Extended, // the configuration's ExKey value of the key (dwParameter)
 };
+
+// Whether a choice of the function asks the user for its parameter.
+constexpr bool AsksUser(ParameterKind k) {
+    return k == ParameterKind::Keys || k == ParameterKind::Macro || k == ParameterKind::Fire || k == ParameterKind::Gun;
+}
 
 // Where the function menu offers the function.
 enum class MenuPlace : uint8_t {
@@ -47,26 +55,13 @@ enum class Offer : uint8_t {
     SnipMenu,   // SnipMenu byte 0 set (its DPI steps are listed under it)
 };
 
-// How the device word is made.
-enum class FunctionWord : uint8_t {
-    None,      // the mouse has no word for it
-    Fixed,     // `word`
-    Keys,      // the keys of stCombo (category 2, any code)
-    Macro,     // by the macro's repeat mode (category 5, any code)
-    Fire,      // count, speed and key of dwParameter
-    DpiLock,   // the lock code of the DPI step in dwParameter
-    Parameter, // dwParameter with bits 0-3 cleared (the custom key; category 11, any code)
-    Gun,       // gun, option, speed and value of dwParameter
-};
-
 struct FunctionRow {
     uint32_t id;
-    FunctionLabel labelKind;
-    const char* label; // text key of the label; also the menu item's text unless `menuText` is set
+    ParameterKind parameter;
+    const char* label; // text key of the label (null: a menu parent, no label); the menu item's text unless `menuText` is set
     MenuPlace place;
     Offer offer;
-    FunctionWord wordKind;
-    uint32_t word;               // the word for FunctionWord::Fixed (bits 0-3 zero)
+    uint32_t word;                  // the device word of a ParameterKind::None row (bits 0-3 zero; 0: none)
     const char* menuText = nullptr; // text key of the menu item when it differs from the label
 };
 
@@ -74,10 +69,24 @@ struct FunctionRow {
 // DPI sub-lists in their order, then the functions the menu never offers.
 const std::vector<FunctionRow>& FunctionRows();
 
-// The row of exactly `id`; null when none.
+// The row of exactly `id` (a row's own id); null when none.
 const FunctionRow* FindFunctionRow(uint32_t id);
+
+// The row a stored or chosen function id means, the one lookup for labels,
+// device words, menu choices and the command line:
+//   category 5 (any code) the macro row, category 2 (any code) the key
+//   combination row, code 0xA4 of any other category the fire key,
+//   category 11 the extended key of its code (none beyond the rows),
+//   a DPI step of the menu (category 8, low byte 0xA6) the DPI lock;
+//   any other id the first row of its code, whatever its category
+//   (0x04000011 is the left click).
+// Null for an id no row stands for.
+const FunctionRow* FunctionRowOf(uint32_t id);
 
 // The text key of a row's menu item.
 inline const char* MenuTextOf(const FunctionRow& row) { return row.menuText ? row.menuText : row.label; }
+
+// The id of the row of `kind` (the first such row); 0 when none.
+uint32_t FunctionIdOfKind(ParameterKind kind);
 
 } // namespace vorla

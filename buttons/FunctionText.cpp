@@ -92,30 +92,36 @@ bool IsParent(const std::vector<MenuExItem>& menu, const MenuExItem& item) {
     return false;
 }
 
-// The text of a plain item as its assignment is labelled.
-// The label text of function `id` (a row's).
-std::string LabelOf(uint32_t id) { return Text(FindFunctionRow(id)->label); }
-
-// How an item's function is labelled; a sniper step (not a row of its own)
-// as the sniper.
-FunctionLabel LabelKind(uint32_t id) {
-    const FunctionRow* row = FindFunctionRow(id);
-    if (!row && FunCategory(id) == kCatSpecial && (id & 0xFF) == (kFunSniper & 0xFF)) row = FindFunctionRow(kFunSniper);
-    return row ? row->labelKind : FunctionLabel::Text;
+// The parameter kind of a menu item's function.
+ParameterKind KindOf(uint32_t id) {
+    const FunctionRow* row = FunctionRowOf(id);
+    return row ? row->parameter : ParameterKind::None;
 }
 
-// The text of a plain item as its assignment is labelled: a sniper step
-// names the sniper too.
+// The text of a plain item as its assignment is labelled: a DPI step of the
+// menu names the DPI lock too.
 std::string PlainText(const MenuExItem& item) {
-    if (LabelKind(item.id) == FunctionLabel::Sniper && item.parent != 0xFF)
-        return Dash(LabelOf(kFunSniper), item.text);
+    const FunctionRow* row = FunctionRowOf(item.id);
+    if (row && row->parameter == ParameterKind::DpiLock && item.parent != 0xFF) return Dash(Text(row->label), item.text);
     return item.text;
 }
 
-// Named by its label alone, not by a macro, keys, a fire key or a gun.
-bool IsPlain(uint32_t id) {
-    const FunctionLabel k = LabelKind(id);
-    return k != FunctionLabel::Macro && k != FunctionLabel::Keys && k != FunctionLabel::Fire && k != FunctionLabel::Gun;
+// A gun preset's text: "" with `parameter` filled, else why not.
+std::string ParseGunPreset(const std::string& text, uint32_t& parameter) {
+    for (int gun = 0; gun < kGunCount; ++gun)
+        for (int option = 0; option < kGunOptionCount; ++option) {
+            if (AsciiLower(GunPresetText(unsigned(gun), option)) != AsciiLower(text)) continue;
+            if (!GunOptionOffered(gun, option))
+                return "the gun dialog does not offer \"" + text + "\" (this product offers no such option for " +
+                       GunName(unsigned(gun)) + ")";
+            GunRecord r;
+            r.gun = gun;
+            r.option = option;
+            r.value = GunDefaultValue(gun, option);
+            parameter = PackGunParameter(r);
+            return std::string();
+        }
+    return "\"" + text + "\" is not a gun preset";
 }
 
 } // namespace
@@ -137,53 +143,60 @@ std::string ParseFunctionText(const std::string& raw, const ProfileFile* current
     const std::string text = Trim(raw);
     if (text.empty()) return "no function given";
     const std::vector<MenuExItem> menu = BuildFunctionMenu(current);
+    // A function named by its label alone.
     for (const MenuExItem& item : menu) {
-        if (!IsPlain(item.id) || IsParent(menu, item) || item.text.empty()) continue;
+        if (AsksUser(KindOf(item.id)) || IsParent(menu, item) || item.text.empty()) continue;
         if (AsciiLower(PlainText(item)) == AsciiLower(text)) {
             out.menuId = item.id;
             return std::string();
         }
     }
-    std::string rest;
-    if (AfterDash(text, LabelOf(kFunMacro), rest)) {
-        for (const auto& record : MacroList()) {
-            if (MacroName(*record) == rest) {
-                out.menuId = kFunMacro;
-                out.macroId = record->dwID;
-                return std::string();
-            }
-        }
-        return "no macro named \"" + rest + "\" in the macro library";
-    }
-    if (AfterDash(text, LabelOf(kFunFire), rest)) {
-        const uint8_t key = KeyCodeOfName(rest, true);
-        if (key == 0) return "\"" + rest + "\" is not a key name";
-        out.menuId = kFunFire;
-        out.fire.key = key;
-        return std::string();
-    }
-    const std::string gunHead = LabelOf(kFunGun) + " ";
-    if (!LabelOf(kFunGun).empty() && AsciiLower(text.substr(0, gunHead.size())) == AsciiLower(gunHead)) {
-        if (!Offered(menu, kFunGun)) return "gun presets are not offered in this mode";
-        for (int gun = 0; gun < kGunCount; ++gun)
-            for (int option = 0; option < kGunOptionCount; ++option)
-                if (AsciiLower(GunPresetText(unsigned(gun), option)) == AsciiLower(text)) {
-                    GunRecord r;
-                    r.gun = gun;
-                    r.option = option;
-                    r.value = GunDefaultValue(gun, option);
-                    out.menuId = kFunGun;
-                    out.gunParameter = PackGunParameter(r);
+    // A function with what its dialog would ask, named as its label shows it.
+    const FunctionRow* keysRow = nullptr;
+    for (const FunctionRow& row : FunctionRows()) {
+        if (row.place == MenuPlace::None || !row.label) continue;
+        const std::string label = Text(row.label);
+        std::string rest;
+        switch (row.parameter) {
+        case ParameterKind::Macro:
+            if (!AfterDash(text, label, rest)) break;
+            for (const auto& record : MacroList()) {
+                if (MacroName(*record) == rest) {
+                    out.menuId = row.id;
+                    out.macroId = record->dwID;
                     return std::string();
                 }
-        return "\"" + text + "\" is not a gun preset";
+            }
+            return "no macro named \"" + rest + "\" in the macro library";
+        case ParameterKind::Fire: {
+            if (!AfterDash(text, label, rest)) break;
+            const uint8_t key = KeyCodeOfName(rest, true);
+            if (key == 0) return "\"" + rest + "\" is not a key name";
+            out.menuId = row.id;
+            out.fire.key = key;
+            return std::string();
+        }
+        case ParameterKind::Gun: {
+            const std::string head = label + " ";
+            if (label.empty() || AsciiLower(text.substr(0, head.size())) != AsciiLower(head)) break;
+            if (!Offered(menu, row.id)) return "gun presets are not offered in this mode";
+            const std::string why = ParseGunPreset(text, out.gunParameter);
+            if (why.empty()) out.menuId = row.id;
+            return why;
+        }
+        case ParameterKind::Keys: keysRow = &row; break;
+        default: break;
+        }
     }
-    std::string keys = text;
-    if (AfterDash(text, LabelOf(kFunCombo), rest)) keys = rest;
-    if (const uint32_t combo = ParseCombo(keys)) {
-        out.menuId = kFunCombo;
-        out.combo = combo;
-        return std::string();
+    // Keys last: a bare key or combination names them too.
+    if (keysRow) {
+        std::string keys = text, rest;
+        if (AfterDash(text, Text(keysRow->label), rest)) keys = rest;
+        if (const uint32_t combo = ParseCombo(keys)) {
+            out.menuId = keysRow->id;
+            out.combo = combo;
+            return std::string();
+        }
     }
     return "\"" + text + "\" is not a function of the button menu";
 }
@@ -194,17 +207,19 @@ std::vector<FunctionForm> FunctionForms(const ProfileFile* current) {
     for (const MenuExItem& item : menu) {
         // A sub-list, or an item the text table gives no label: nothing to name.
         if (IsParent(menu, item) || item.text.empty()) continue;
-        switch (LabelKind(item.id)) {
-        case FunctionLabel::Macro:
-            for (const auto& record : MacroList())
-                forms.push_back({item.id, Dash(LabelOf(item.id), MacroName(*record)), "macro"});
+        const FunctionRow* row = FunctionRowOf(item.id);
+        const std::string label = row && row->label ? Text(row->label) : std::string();
+        switch (KindOf(item.id)) {
+        case ParameterKind::Macro:
+            for (const auto& record : MacroList()) forms.push_back({item.id, Dash(label, MacroName(*record)), "macro"});
             break;
-        case FunctionLabel::Keys: forms.push_back({item.id, Dash(LabelOf(item.id), "KEYS"), "keys"}); break;
-        case FunctionLabel::Fire: forms.push_back({item.id, Dash(LabelOf(item.id), "KEY"), "fire"}); break;
-        case FunctionLabel::Gun:
+        case ParameterKind::Keys: forms.push_back({item.id, Dash(label, "KEYS"), "keys"}); break;
+        case ParameterKind::Fire: forms.push_back({item.id, Dash(label, "KEY"), "fire"}); break;
+        case ParameterKind::Gun:
             for (int gun = 0; gun < kGunCount; ++gun)
                 for (int option = 0; option < kGunOptionCount; ++option)
-                    forms.push_back({item.id, GunPresetText(unsigned(gun), option), "gun"});
+                    if (GunOptionOffered(gun, option))
+                        forms.push_back({item.id, GunPresetText(unsigned(gun), option), "gun"});
             break;
         default: forms.push_back({item.id, PlainText(item), "plain"}); break;
         }

@@ -3,7 +3,7 @@
 // window shows them and store them through the page's own path.
 #pragma once
 
-#include "buttons/FireKey.h"
+#include "buttons/FunctionCatalogue.h"
 #include "record/ProfileRecord.h"
 
 #include <cstdint>
@@ -14,12 +14,8 @@ namespace vorla {
 
 // A function named by its text: the menu item to choose and what its dialog
 // would have answered.
-struct FunctionChoice {
-    uint32_t menuId = 0;       // an id of BuildFunctionMenu
-    uint32_t macroId = 0;      // macros
-    uint32_t combo = 0;        // keys and combinations (MakeCombo)
-    FireKeyValues fire;        // fire keys (key only; speed and count given apart)
-    uint32_t gunParameter = 0; // gun presets (PackGunParameter)
+struct FunctionChoice : ParameterAnswer {
+    uint32_t menuId = 0; // an id of BuildFunctionMenu; the answer holds what its dialog would have answered
 };
 
 // Parses `text` as the function menu offers it for `current` (its mode
@@ -27,7 +23,8 @@ struct FunctionChoice {
 // menu and its sub-lists ("DPI up", "Sniper - 800"), "Macro - NAME" for a
 // macro of MacroList, a key or combination ("Ctrl + C", with or without
 // the "Combo key - " prefix; "L-Ctrl"/"R-Ctrl" for one side),
-// "Fire - KEY" and "Gun preset GUN + OPTION". Returns "" with `out` filled,
+// "Fire - KEY" and "Gun preset GUN + OPTION" with an option the gun dialog
+// offers for that gun (GunOptionOffered). Returns "" with `out` filled,
 // else why the text names no offered function.
 std::string ParseFunctionText(const std::string& text, const ProfileFile* current, FunctionChoice& out);
 

@@ -22,6 +22,16 @@ uint8_t GunDefaultValue(int gun, int option) {
     return i >= 0 && i < kGunValueBytes ? Config().GunValue[i] : 0;
 }
 
+bool GunOptionOffered(int gun, int option) {
+    if (gun < 0 || gun >= kGunCount) return false;
+    switch (option) {
+    case 0: return true;
+    case 1: return ((Config().GunOption4X >> gun) & 1) != 0;
+    case 2: return Config().ThreeClickGun != 0;
+    default: return false;
+    }
+}
+
 const char* GunPictureBase(int gun) {
     static const char* const kBases[kGunCount] = {"gun-m4", "gun-akm", "gun-m16", "gun-p9",
                                                   "gun-scar-l", "gun-TOMPSON", "gun-UZI"};

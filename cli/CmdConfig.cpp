@@ -15,6 +15,7 @@
 #include "config/SensorCatalogue.h"
 #include "config/SensorCfg.h"
 #include "config/SensorChecks.h"
+#include "macro/MacroLimits.h"
 #include "platform/KnownFolders.h"
 #include "platform/RecordingDialogs.h"
 #include "platform/UserDialogs.h"
@@ -402,13 +403,14 @@ int RunConfig(const std::vector<std::string>& args) {
     p.Field("DataFolder", ok ? DataFolderPath() : std::string());
     p.Field("mutex", Text("tc_mutex").empty() ? kDefaultMutexName : Text("tc_mutex"));
     if (ok) {
-        const MacroLimits& m = GetMacroLimits();
-        p.Field("macro_min_delay", m.nMinDelay);
-        p.Field("macro_max_delay", m.nMaxDelay);
-        p.Field("macro_buffer_size", m.nBufferSize);
-        p.Field("macro_buffer_count", m.nBufferCount);
-        p.Field("macro_max_loop_count", m.nMaxLoopCount);
-        p.Field("macro_shown_events", m.nMaxShownEvents);
+        const MacroLimits m = CurrentMacroLimits();
+        p.Field("macro_min_delay", m.minDelay);
+        p.Field("macro_max_delay", m.maxDelay);
+        p.Field("macro_buffer_size", m.bufferSize);
+        p.Field("macro_buffer_count", m.bufferCount);
+        p.Field("macro_max_loop_count", m.maxLoopCount);
+        p.Field("macro_shown_events", m.shownEvents);
+        p.Field("macro_stored_events", m.storedEvents);
     }
     p.EndSection();
 

@@ -294,21 +294,17 @@ int RunProfile(const std::vector<std::string>& args) {
     std::string note;
     if (verb == "set") {
         const std::vector<std::string> words(pos.begin() + 2, pos.end());
-        if (words[0] == "button") {
-            if (const int status = SetButtonValue(*p, words); status >= 0) {
-                product.PrintBoxes();
-                return status;
-            }
-        } else {
-            const Step step = session.Set(index, words, effects);
-            if (step.kind == StepKind::Invalid) {
-                std::fprintf(stderr, "vorlactl profile set: %s\nusage: vorlactl profile set N SETTING VALUE... "
-                                     "[--apply]\n%s", step.text.c_str(), ProfileSettingUsage());
-                return 2;
-            }
-            if (!step.Ok()) return Refused(step);
-            note = step.text;
+        const Step step = session.Set(index, words, effects);
+        if (step.kind == StepKind::Invalid) {
+            std::fprintf(stderr, "vorlactl profile set: %s\nusage: vorlactl profile set N SETTING VALUE... "
+                                 "[--apply]\n%s", step.text.c_str(), ProfileSettingUsage());
+            return 2;
         }
+        if (!step.Ok()) {
+            product.PrintBoxes(); // the button page's refusal
+            return Refused(step);
+        }
+        note = step.text;
     } else {
         session.RestoreDefaults(index);
     }

@@ -1,5 +1,5 @@
-// vorlactl profile set and profile functions: one value of a profile changed
-// with the window's rules, and the functions the button menu offers.
+// vorlactl profile functions (the functions the button menu offers) and the
+// Apply that `profile set --apply` runs.
 #pragma once
 
 #include "profile/ProfileList.h"
@@ -9,13 +9,6 @@
 #include <vector>
 
 namespace vorla::cli {
-
-// Changes a button of `p` by "button MODE BUTTON FUNCTION [SPEED COUNT]"
-// (`words`, "button" first). Returns -1 when changed; else the exit status
-// to end with (2 for a bad value, the allowed values named on stderr; 1 for
-// a refusal of the button page's rules, whose box text the caller prints).
-// Nothing is changed unless it returns -1.
-int SetButtonValue(ProfileFile& p, const std::vector<std::string>& words);
 
 // Prints the functions the button menu offers for `p` (its mode).
 void PrintFunctions(const ProfileFile& p, bool json);

@@ -8,18 +8,11 @@
 
 namespace vorla {
 
-namespace {
-MacroLimits g_limits{};
-}
-
-const MacroLimits& GetMacroLimits() { return g_limits; }
-
 bool LoadConfiguration(const IniFile& ini) {
     BuildSensorCatalogue();
     ReadOptSection(ini, Config());
     if (!ReadSensorSections(ini)) return false;
     BuildDefaultKeyTable();
-    g_limits = MacroLimits{Config().MinDelay, 25627, 128, 8, 65535, 32};
     return true;
 }
 

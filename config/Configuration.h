@@ -10,18 +10,6 @@ namespace vorla {
 
 constexpr const char* kConfigFileName = "cfg.ini";
 
-// Limits of macros, fixed once the configuration is read.
-struct MacroLimits {
-    int nMinDelay;       // smallest pause in ms (MinDelay)
-    int nMaxDelay;       // largest pause in ms
-    int nBufferSize;     // bytes of one device macro buffer
-    int nBufferCount;    // device macro buffers
-    int nMaxLoopCount;   // largest repeat count
-    int nMaxShownEvents; // events listed when a macro is shown
-};
-
-const MacroLimits& GetMacroLimits();
-
 // Reads cfg.ini of `appFolder` (which ends in '/'). A missing file reads as
 // an empty one. False when the sensor definitions fail; everything read
 // until then stays in place.

@@ -3,7 +3,6 @@
 #include "config/Geometry.h"
 #include "config/SensorChips.h"
 
-#include <cstring>
 #include <vector>
 
 namespace vorla {
@@ -15,14 +14,15 @@ const uint32_t kDefaultColors[kDpiLevels] = {
     Rgb(250, 198, 3), Rgb(250, 3, 106), Rgb(255, 0, 255), Rgb(0, 255, 255),
 };
 
-SensorDpiTable g_catalogue[kCatalogueEntries];
+std::vector<SensorDpiTable> g_catalogue;
 
 } // namespace
 
-void BuildSensorCatalogue() {
-    std::memset(g_catalogue, 0, sizeof(g_catalogue));
-    const std::vector<SensorChip>& chips = SensorChips();
-    for (size_t i = 0; i < chips.size() && i < size_t(kCatalogueEntries); ++i) {
+void BuildSensorCatalogue() { BuildSensorCatalogue(SensorChips()); }
+
+void BuildSensorCatalogue(const std::vector<SensorChip>& chips) {
+    g_catalogue.assign(chips.size(), SensorDpiTable{});
+    for (size_t i = 0; i < chips.size(); ++i) {
         const SensorChip& s = chips[i];
         SensorDpiTable& e = g_catalogue[i];
         e.dwSensorID = s.id;
@@ -36,7 +36,7 @@ void BuildSensorCatalogue() {
     }
 }
 
-SensorDpiTable* SensorCatalogue() { return g_catalogue; }
+const std::vector<SensorDpiTable>& SensorCatalogue() { return g_catalogue; }
 
 SensorDpiTable* FindSensorDpiTable(uint32_t sensorId) {
     if (sensorId == 0) return nullptr;

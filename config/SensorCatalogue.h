@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace vorla {
 
-constexpr int kCatalogueEntries = 13;
 constexpr int kMaxDpiValues = 200;
 constexpr int kDpiLevels = 8;
 
@@ -20,11 +20,16 @@ struct SensorDpiTable {
     uint8_t LockCode[kMaxDpiValues];   // DPI-lock code for the value at the same position
 };
 
-// Fills the 13 entries with the built-in values (undoing any override).
-void BuildSensorCatalogue();
+struct SensorChip;
 
-// The 13 entries, in catalogue order.
-SensorDpiTable* SensorCatalogue();
+// Fills one entry per chip row of SensorChips() with the built-in values
+// (undoing any override).
+void BuildSensorCatalogue();
+// The same from any chip rows (tests).
+void BuildSensorCatalogue(const std::vector<SensorChip>& chips);
+
+// The entries, one per chip row in the rows' order.
+const std::vector<SensorDpiTable>& SensorCatalogue();
 
 // The entry of `sensorId`; null for 0 or an unknown sensor.
 SensorDpiTable* FindSensorDpiTable(uint32_t sensorId);

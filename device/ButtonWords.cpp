@@ -73,28 +73,6 @@ uint8_t MacroKeyCode(unsigned key) {
     }
 }
 
-// The row whose word a function id gets: keys, macros and extended keys by
-// their category whatever the code, categories 3 and 4 by the code alone,
-// the others by their exact id.
-const FunctionRow* WordRow(uint32_t id) {
-    const uint32_t cat = FunCategory(id), code = FunCode(id);
-    switch (cat) {
-    case kCatKey: return FindFunctionRow(kFunCombo);
-    case kCatMacro: return FindFunctionRow(kFunMacro);
-    case kCatExtended: return FindFunctionRow(kFunExtended);
-    case kCatApp:
-    case kCatMedia:
-        for (const FunctionRow& row : FunctionRows()) {
-            const uint32_t rowCat = FunCategory(row.id);
-            if ((rowCat == kCatApp || rowCat == kCatMedia) && FunCode(row.id) == code) return &row;
-        }
-        return nullptr;
-    case kCatMouse:
-    case kCatSpecial: return FindFunctionRow(id);
-    default: return nullptr;
-    }
-}
-
 int64_t MacroWord(uint32_t macroId) {
     const MacroRecord* macro = MacroList().FindById(macroId);
     if (!macro) {
@@ -120,30 +98,30 @@ uint8_t VirtualKeyToHid(unsigned virtualKey) {
 }
 
 int64_t keyinfo_to_hardware_code(const KeyAssign& key) {
-    const FunctionRow* row = WordRow(key.dwFunID);
+    const FunctionRow* row = FunctionRowOf(key.dwFunID);
     if (!row) return -1;
     const uint32_t p = key.dwParameter;
-    switch (row->wordKind) {
-    case FunctionWord::None: return -1;
-    case FunctionWord::Fixed: return int64_t(row->word);
-    case FunctionWord::Keys: {
+    switch (row->parameter) {
+    case ParameterKind::None: return row->word != 0 ? int64_t(row->word) : -1;
+    case ParameterKind::Keys: {
         const uint32_t c = key.stCombo;
         return int64_t(uint32_t(VirtualKeyToHid((c >> 16) & 0xFF)) << 24 |
                        uint32_t(VirtualKeyToHid((c >> 8) & 0xFF)) << 16 | (c & 0xFF) << 8 | 0x60);
     }
-    case FunctionWord::Macro: return MacroWord(key.dwMacroID);
-    case FunctionWord::Fire: { // count, speed, key
+    case ParameterKind::Macro: return MacroWord(key.dwMacroID);
+    case ParameterKind::Fire: { // count, speed, key
         const FireKeyValues f = UnpackFireParameter(p);
         return int64_t(uint32_t(f.count) << 24 | uint32_t(f.speed) << 16 | uint32_t(FireKeyCode(f.key)) << 8 | 0x20);
     }
-    case FunctionWord::DpiLock: { // the lock code of list entry p (from 1)
+    case ParameterKind::DpiLock: { // the lock code of list entry p (from 1)
         uint32_t lock = 0;
         const SensorDpiTable* table = FindSensorDpiTable(uint32_t(Config().Sensor));
         if (table && p >= 1 && p <= table->nCount) lock = table->LockCode[p - 1];
         return int64_t(0x8040 | ((lock & 0x0F) << 8));
     }
-    case FunctionWord::Parameter: return int64_t(p & ~0xFu);
-    case FunctionWord::Gun: {
+    case ParameterKind::Custom:
+    case ParameterKind::Extended: return int64_t(p & ~0xFu);
+    case ParameterKind::Gun: {
         const GunRecord g = UnpackGunParameter(p);
         const uint32_t option = uint32_t(g.option), gun = uint32_t(g.gun);
         return int64_t((uint32_t(g.speed) << 24) | ((((option << 6) | g.value) & 0xFF) << 16) |
@@ -216,7 +194,7 @@ void AssignMacroBuffers(const ProfileFile& profile, ModeWords (&words)[kModeCoun
     for (int m = 0; m < kModeCount; ++m) {
         for (int k = 0; k < kKeyCount; ++k) {
             const KeyAssign& key = profile.Keys[m][k];
-            if ((key.dwFunID >> 24) != 5) continue;
+            if (!IsMacroFunction(key.dwFunID)) continue;
             MacroRecord* macro = MacroList().FindById(key.dwMacroID);
             if (!macro) {
                 LogPrint("Key[%d][%d] Set To Macro NULL", m, k);

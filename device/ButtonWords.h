@@ -2,6 +2,7 @@
 // macro buffers of the key matrix block.
 #pragma once
 
+#include "macro/MacroLimits.h"
 #include "macro/MacroRecord.h"
 #include "record/ProfileRecord.h"
 
@@ -12,7 +13,6 @@
 namespace vorla {
 
 constexpr uint32_t kWordUnassigned = 0x150;
-constexpr size_t kMacroBufferSize = 128;
 
 using ModeWords = std::array<uint32_t, kKeyCount>;
 

@@ -12,8 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::WriteBytes(path, data, size);
     LoadTexts(path);
     size_t total = 0;
-    for (const auto* keys : {&TextKeys(), &OwnTextKeys()})
-        for (const std::string& key : *keys) total += Text(key).size();
+    for (const std::string& key : LoadedTextKeys()) total += key.size() + Text(key).size();
     if (total > 64 * size + 4096) __builtin_trap(); // texts come from the file, never from nowhere
     return 0;
 }

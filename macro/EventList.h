@@ -4,6 +4,7 @@
 // or the pause in milliseconds.
 #pragma once
 
+#include "macro/MacroLimits.h"
 #include "macro/MacroRecord.h"
 #include "macro/TreeModel.h"
 
@@ -14,10 +15,6 @@ namespace vorla {
 
 enum EventKind : uint32_t { kEventRelease = 0, kEventPress = 1, kEventPause = 2 };
 
-constexpr int kEventsShown = 32;         // entries listed when a record is shown
-constexpr int kEventsStored = 90;        // entries stored
-constexpr int kMacroSizeLimit = 128;     // device bytes of one macro buffer
-constexpr uint32_t kMaxPauseMs = 25627;  // longest pause
 constexpr uint32_t kClickPauseMs = 50;   // pause inside inserted clicks and keys
 
 class EventList {
@@ -49,7 +46,7 @@ public:
     // Estimated device bytes: 4, plus 2 per key item, plus 2 per pause longer
     // than the long pause (1270 ms, or 127 ms with macro protocol 2).
     int SizeEstimate() const;
-    bool IsFull() const { return SizeEstimate() >= kMacroSizeLimit; }
+    bool IsFull() const { return SizeEstimate() >= int(kMacroBufferSize); }
 
     // Appends an item at the end (the recorder).
     TreeItem Append(EventKind kind, uint32_t value);

@@ -1,6 +1,7 @@
 #include "macro/MacroList.h"
 
 #include "macro/MacroCodec.h"
+#include "macro/MacroLimits.h"
 #include "platform/Clock.h"
 
 namespace vorla {

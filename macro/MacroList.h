@@ -52,7 +52,6 @@ private:
 // The process-wide list.
 MacroListType& MacroList();
 
-constexpr int kDeviceMacroBuffers = 8;
 
 // True when the record holds a key the product does not support: a mouse
 // action code 240..246 whose bit in `msKeyMask` (MacroHasMsKey) is clear.

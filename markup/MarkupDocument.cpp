@@ -51,6 +51,21 @@ MarkupElement MarkupElement::NextSibling(const std::string& name) const {
     return MarkupElement(pugi::xml_node(m_node).next_sibling(name.c_str()).internal_object());
 }
 
+namespace {
+pugi::xml_node ElementFrom(pugi::xml_node n) {
+    while (n && n.type() != pugi::node_element) n = n.next_sibling();
+    return n;
+}
+} // namespace
+
+MarkupElement MarkupElement::FirstChild() const {
+    return MarkupElement(ElementFrom(pugi::xml_node(m_node).first_child()).internal_object());
+}
+
+MarkupElement MarkupElement::Next() const {
+    return MarkupElement(ElementFrom(pugi::xml_node(m_node).next_sibling()).internal_object());
+}
+
 std::string MarkupElement::Text() const { return pugi::xml_node(m_node).text().get(); }
 
 } // namespace vorla

@@ -24,6 +24,10 @@ public:
     MarkupElement Child(const std::string& name) const;
     // The next element after this one at the same level called `name`.
     MarkupElement NextSibling(const std::string& name) const;
+    // The first child element and the next element at the same level,
+    // whatever their names; null when there is none.
+    MarkupElement FirstChild() const;
+    MarkupElement Next() const;
     // The element's text with entity and character references decoded
     // (its first text or CDATA part; empty when it has none).
     std::string Text() const;

@@ -16,7 +16,7 @@ std::vector<uint8_t> BuildProfileFile(const ProfileFile& profile, std::vector<Le
     for (int m = 0; m < kModeCount; ++m) {
         for (int k = 0; k < kKeyCount; ++k) {
             const KeyAssign& key = profile.Keys[m][k];
-            if (FunctionCategory(key.dwFunID) != kCategoryMacro) continue;
+            if (!IsMacroFunction(key.dwFunID)) continue;
             const MacroRecord* macro = MacroList().FindById(key.dwMacroID);
             if (!macro) continue;
             ++wanted;
@@ -61,7 +61,7 @@ CjgImportResult ImportProfileFile(const std::string& path, ProfileFile& current,
     for (int m = 0; m < kModeCount; ++m)
         for (int k = 0; k < kKeyCount; ++k) {
             const KeyAssign& key = incoming.Keys[m][k];
-            if (FunctionCategory(key.dwFunID) != kCategoryMacro) continue;
+            if (!IsMacroFunction(key.dwFunID)) continue;
             for (const MacroRecord& slot : slots)
                 if (slot.dwMagicNumber == MacroMagic && slot.dwID != 0 && slot.dwID == key.dwMacroID &&
                     !library.NameUsable(slot))
@@ -78,7 +78,7 @@ CjgImportResult ImportProfileFile(const std::string& path, ProfileFile& current,
     for (int m = 0; m < kModeCount; ++m) {
         for (int k = 0; k < kKeyCount; ++k) {
             KeyAssign& key = incoming.Keys[m][k];
-            if (FunctionCategory(key.dwFunID) != kCategoryMacro) continue;
+            if (!IsMacroFunction(key.dwFunID)) continue;
             for (MacroRecord& slot : slots) {
                 // An empty slot is never a macro, whatever the button says.
                 if (slot.dwMagicNumber != MacroMagic || slot.dwID == 0) continue;

@@ -17,9 +17,6 @@ constexpr int kCjgMacroSlots = 10;
 constexpr size_t kCjgSize = 2148 + 834 * kCjgMacroSlots; // 10488
 constexpr const char* kCjgFilter = "cjg(*.cjg)|*.cjg|";
 
-constexpr uint32_t FunctionCategory(uint32_t funId) { return funId >> 24; }
-constexpr uint32_t kCategoryMacro = 5;
-
 // A macro button whose macro did not fit into the file's ten slots.
 struct LeftOutMacro {
     int mode;   // 0..2

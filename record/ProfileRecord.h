@@ -36,6 +36,11 @@ static_assert(offsetof(KeyAssign, dwMacroID) == 24);
 static_assert(offsetof(KeyAssign, stCombo) == 28);
 static_assert(offsetof(KeyAssign, dwParameter) == 32);
 
+// Whether a function id plays a macro (category 5, whatever the code): the
+// one test for a macro button, wherever macros are looked up, written or
+// exported.
+constexpr bool IsMacroFunction(uint32_t funId) { return (funId >> 24) == 5; }
+
 struct DpiLevel {
     int32_t X;
     int32_t Y;

@@ -3,6 +3,7 @@
 #include "app/TextTable.h"
 #include "base/Utf.h"
 #include "base/WholeNumber.h"
+#include "buttons/ButtonSetting.h"
 #include "config/AppConfig.h"
 #include "config/ColourText.h"
 #include "config/SensorCatalogue.h"
@@ -150,6 +151,37 @@ Step SetLighting(ProfileFile& p, const std::vector<std::string>& w) {
     return Step::Done();
 }
 
+// The button page's rules live in buttons/ButtonSetting; here only the
+// numbers are read. A refusal of the page was shown through Dialogs().
+Step SetButton(ProfileFile& p, const std::vector<std::string>& w) {
+    if (w.size() != 4 && w.size() != 6)
+        return Step::Invalid("button takes MODE, BUTTON and FUNCTION (and SPEED COUNT for a fire key)");
+    const SensorCfg* sensor = pSensorCfg();
+    if (ButtonsInUse(sensor) == 0) return Step::Invalid("no sensor is configured");
+    unsigned long mode = 0, button = 0, speed = 0, count = 0;
+    Step bad;
+    if (!Number(w[1], "mode", 1, unsigned(ModesInUse(sensor)), mode, bad) ||
+        !Number(w[2], "button", 1, unsigned(ButtonsInUse(sensor)), button, bad))
+        return bad;
+    if (w.size() == 6 &&
+        (!Number(w[4], "fire speed", 0, 255, speed, bad) || !Number(w[5], "fire count", 0, 255, count, bad)))
+        return bad;
+    ButtonSetting setting;
+    setting.mode = int(mode - 1);
+    setting.button = int(button - 1);
+    setting.function = w[3];
+    setting.speedAndCount = w.size() == 6;
+    setting.speed = unsigned(speed);
+    setting.count = unsigned(count);
+    const ButtonSetResult r = SetButtonByText(p, setting);
+    switch (r.status) {
+    case ButtonSetStatus::Stored: return Step::Done();
+    case ButtonSetStatus::BadValue: return Step::Invalid(r.why + " (see vorlactl profile functions)");
+    case ButtonSetStatus::Refused: return Step::Refused({});
+    }
+    return Step::Refused({});
+}
+
 Step SetName(ProfileFile& p, const std::vector<std::string>& w) {
     if (w.size() != 2) return Step::Invalid("name takes one TEXT (quote it when it holds blanks)");
     std::string name;
@@ -180,6 +212,7 @@ Step SetProfileSetting(ProfileFile& p, const std::vector<std::string>& w, Settin
     if (s == "colour" || s == "color") return SetColour(p, w);
     if (s == "rate") return SetRate(p, w);
     if (s == "lighting") return SetLighting(p, w);
+    if (s == "button") return SetButton(p, w);
     return Step::Invalid("\"" + s + "\" is not a setting (name, current, dpi, colour, rate, lighting, button)");
 }
 

@@ -23,9 +23,10 @@ struct SettingEffects {
 // or holds nothing; Done with a note when it was cut.
 Step FitProfileName(const std::string& text, std::string& name);
 
-// Changes `p` by `words` (the setting first: dpi, colour, rate, lighting;
-// name; button is the button page's and goes to its own rule). Nothing is
-// changed unless it returns Done. Invalid names what is allowed.
+// Changes `p` by `words` (the setting first: name, dpi, colour, rate,
+// lighting, button). Nothing is changed unless it returns Done. Invalid
+// names what is allowed; a refusal of the button page was told through
+// Dialogs() (its Step has no text of its own).
 Step SetProfileSetting(ProfileFile& p, const std::vector<std::string>& words, SettingEffects& effects);
 
 // The usage of the settings, one per line, as SetProfileSetting takes them.

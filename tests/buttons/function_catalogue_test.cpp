@@ -29,19 +29,22 @@ public:
     bool threeClick = false;
     int macroPageOpened = 0;
     std::string lastPrompt;
-    bool PickMacro(HWND, uint32_t& id) override { id = macroId; return confirm; }
-    bool CaptureCombo(HWND, const std::string& prompt, bool, uint32_t& result) override {
-        lastPrompt = prompt;
-        result = combo;
-        return confirm;
-    }
-    bool FireKey(HWND, const KeyAssign&, uint8_t& key, uint8_t& speed, uint8_t& count) override {
-        key = 0xF0, speed = 3, count = 5;
-        return confirm;
-    }
-    bool GunPreset(HWND, const KeyAssign&, uint32_t& parameter, bool& three) override {
-        parameter = gunParameter;
-        three = threeClick;
+    std::vector<ParameterKind> asked;
+    bool Ask(HWND, const ParameterQuestion& q, ParameterAnswer& a) override {
+        asked.push_back(q.kind);
+        switch (q.kind) {
+        case ParameterKind::Macro: a.macroId = macroId; break;
+        case ParameterKind::Keys:
+            lastPrompt = q.prompt;
+            a.combo = combo;
+            break;
+        case ParameterKind::Fire: a.fire = FireKeyValues{0xF0, 3, 5}; break; // speed 3: below the minimum
+        case ParameterKind::Gun:
+            a.gunParameter = gunParameter;
+            a.gunTrigger = threeClick;
+            break;
+        default: break;
+        }
         return confirm;
     }
     void OpenMacroPage() override { ++macroPageOpened; }
@@ -230,7 +233,7 @@ TEST_F(CatalogueTest, Selections) {
         {"single key", kFunCombo, true, MakeCombo(0, 0x41, 0), StoreResult::Stored, kFunSingleKey, 0},
         {"combo cancelled", kFunCombo, false, 0, StoreResult::Nothing, kFunMiddle, 0},
         {"combo empty", kFunCombo, true, 0, StoreResult::Nothing, kFunMiddle, 0},
-        {"fire", kFunFire, true, 0, StoreResult::Stored, kFunFire, 0xF00305},
+        {"fire, speed 3 raised to the minimum 5", kFunFire, true, 0, StoreResult::Stored, kFunFire, 0xF00505},
         {"sniper step 2", kFunSniper | (2u << 8), true, 0, StoreResult::Stored, kFunSniper, 3},
     };
     for (auto& c : cases) {

@@ -1,7 +1,9 @@
 #include "app/TextTable.h"
+#include "buttons/ButtonSetting.h"
 #include "buttons/FunctionCatalogue.h"
 #include "buttons/FunctionText.h"
 #include "buttons/GunPresets.h"
+#include "config/AppConfig.h"
 #include "keys/KeyNames.h"
 #include "macro/MacroCodec.h"
 #include "macro/MacroList.h"
@@ -18,23 +20,6 @@ const char* const kKeys[] = {"tc_click", "tc_menu", "tc_middle", "tc_forward", "
                              "tc_three", "tc_chiji1", "tc_chiji3", "tc_ex1", "tc_ex2", "tc_msg31", "tc_key_off",
                              "tc_mac_def", "tc_dpi", "tc_media", "tc_snipe", "tc_msg25", "tc_msg26", "tc_chiji14",
                              "tc_chiji15", "tc_chiji6", "tc_dpiadd", "tc_dpisub", "tc_dpiloop", "tc_PL", "tc_msg1"};
-
-// Answers as the button page's dialogs would, from a parsed choice.
-class Answers : public AssignmentDialogs {
-public:
-    explicit Answers(const FunctionChoice& c) : choice(c) {}
-    bool PickMacro(HWND, uint32_t& id) override { return id = choice.macroId, true; }
-    bool CaptureCombo(HWND, const std::string&, bool, uint32_t& r) override { return r = choice.combo, true; }
-    bool FireKey(HWND, const KeyAssign&, uint8_t& key, uint8_t& speed, uint8_t& count) override {
-        key = choice.fire.key, speed = choice.fire.speed, count = choice.fire.count;
-        return true;
-    }
-    bool GunPreset(HWND, const KeyAssign&, uint32_t& parameter, bool&) override {
-        return parameter = choice.gunParameter, true;
-    }
-    void OpenMacroPage() override {}
-    FunctionChoice choice;
-};
 
 class FunctionTextTest : public ::testing::Test {
 protected:
@@ -63,8 +48,11 @@ protected:
         MacroList().Clear();
         macroId = MacroList().Add(NewMacroRecord("Burst"))->dwID;
         SetDialogs(&boxes);
+        Config().GunOption4X = 0x17; // the bundled product's guns with 4X, and the three-click option
+        Config().ThreeClickGun = 1;
     }
     void TearDown() override {
+        Config() = AppConfig{};
         SetDialogs(nullptr);
         MacroList().Clear();
         Catalogue() = CatalogueConfig{};
@@ -117,7 +105,7 @@ TEST_F(FunctionTextTest, LabelsReadBackToTheSameAssignment) {
         ASSERT_FALSE(text.empty());
         FunctionChoice choice;
         ASSERT_EQ(ParseFunctionText(text, &p, choice), "");
-        Answers answers(choice);
+        GivenAnswers answers(choice);
         ASSERT_EQ(SelectionToAssignment(nullptr, &p, choice.menuId, 1, answers), StoreResult::Stored);
         const KeyAssign& got = p.Keys[c.mode][1];
         EXPECT_EQ(got.dwFunID, c.key.dwFunID);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 
 using namespace vorla;
@@ -29,7 +30,8 @@ TEST_F(SensorCatalogueTest, EveryEntryWithItsValuesAndCodes) {
         {0x3610, 14, 400, 6400, 1},   {0x7350, 8, 600, 3200, 0},   {0x3327, 73, 200, 12400, 1},
         {0x3310, 100, 50, 5000, 1},
     };
-    for (int i = 0; i < kCatalogueEntries; ++i) EXPECT_EQ(SensorCatalogue()[i].dwSensorID, cases[i].id) << i;
+    ASSERT_EQ(SensorCatalogue().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(SensorCatalogue()[i].dwSensorID, cases[i].id) << i;
     for (const auto& c : cases) {
         const SensorDpiTable* e = FindSensorDpiTable(c.id);
         ASSERT_NE(e, nullptr) << std::hex << c.id;
@@ -102,8 +104,26 @@ TEST_F(SensorCatalogueTest, ChipRowsHoldTogether) {
         for (uint32_t level : chip.defaultLevels) EXPECT_NE(std::find(values, values + count, level), values + count) << level;
         EXPECT_EQ(SensorHasSeparateXY(chip.id), chip.separateXY);
     }
-    EXPECT_EQ(ids.size(), size_t(kCatalogueEntries));
+    EXPECT_EQ(ids.size(), SensorCatalogue().size());
     EXPECT_FALSE(SensorHasSeparateXY(0x1234));
+}
+
+// The catalogue is as long as the chip rows: a row added after the last
+// known chip gets its entry like the others.
+TEST_F(SensorCatalogueTest, ARowAfterTheLastKnownChipIsNotDropped) {
+    std::vector<SensorChip> chips = SensorChips();
+    chips.push_back({0x4711, 15, {{100, 1000, 100}, {1200, 1200, 1}}, false, {}, true});
+    BuildSensorCatalogue(chips);
+    ASSERT_EQ(SensorCatalogue().size(), chips.size());
+    const SensorDpiTable* e = FindSensorDpiTable(0x4711);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->nCount, 11u);
+    EXPECT_EQ(e->Dpi[10], 1200u);
+    EXPECT_EQ(e->HwCode[0], 1u);
+    EXPECT_EQ(DpiToHardwareCode(0x4711, 1200), 11u);
+    EXPECT_NE(FindSensorDpiTable(chips[chips.size() - 2].id), nullptr); // the row before stays
+    BuildSensorCatalogue();
+    EXPECT_EQ(FindSensorDpiTable(0x4711), nullptr);
 }
 
 } // namespace

@@ -38,13 +38,11 @@ class Answers : public AssignmentDialogs {
 public:
     uint32_t combo = 0;
     FireKeyValues fire;
-    bool PickMacro(HWND, uint32_t&) override { return false; }
-    bool CaptureCombo(HWND, const std::string&, bool, uint32_t& r) override { return r = combo, true; }
-    bool FireKey(HWND, const KeyAssign&, uint8_t& key, uint8_t& speed, uint8_t& count) override {
-        key = fire.key, speed = fire.speed, count = fire.count;
-        return true;
+    bool Ask(HWND, const ParameterQuestion& q, ParameterAnswer& a) override {
+        a.combo = combo;
+        a.fire = fire;
+        return q.kind == ParameterKind::Keys || q.kind == ParameterKind::Fire;
     }
-    bool GunPreset(HWND, const KeyAssign&, uint32_t&, bool&) override { return false; }
     void OpenMacroPage() override {}
 };
 

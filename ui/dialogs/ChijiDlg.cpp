@@ -113,7 +113,6 @@ void CChijiDlg::Build() {
                                           nullptr, CPngBtn::Toggle);
         if (m_options[o]) connect(m_options[o], &QAbstractButton::clicked, this, [this, o] { SelectOption(o); });
     }
-    if (m_options[2]) m_options[2]->setVisible(c.ThreeClickGun != 0);
 
     m_valueField = NewNumberField(kValueField);
     connect(m_valueField, &QLineEdit::textEdited, this, &CChijiDlg::OnValueEdited);
@@ -185,8 +184,9 @@ void CChijiDlg::ShowGun(int gun) {
     m_shown = gun;
     const GunRecord& r = m_records[gun];
     m_swatch->SetColor(FromColorRef(m_profile.GunColor[gun]));
-    if (m_options[1]) m_options[1]->setVisible((Config().GunOption4X >> gun) & 1);
-    SelectOption(r.option);
+    for (int o = 1; o < kGunOptionCount; ++o)
+        if (m_options[o]) m_options[o]->setVisible(GunOptionOffered(gun, o));
+    SelectOption(GunOptionOffered(gun, r.option) ? r.option : 0); // a hidden option is never the choice
     m_speedField->setText(QString::number(r.speed));
     m_title = QString("%1 - %2").arg(Q(Text("tc_chiji12")), QString::fromLatin1(GunName(unsigned(gun))));
     update();

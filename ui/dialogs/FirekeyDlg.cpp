@@ -188,7 +188,7 @@ void CFirekeyDlg::OnOk() {
         Dialogs().Message(Hwnd(), "The value of key is invalid");
         return;
     }
-    m_speed = uint8_t(std::max(speed, int(kFireMinSpeed)));
+    m_speed = AcceptedFireSpeed(unsigned(speed));
     m_count = uint8_t(count);
     accept();
 }

@@ -13,24 +13,24 @@ QtAssignmentDialogs::QtAssignmentDialogs(std::function<ProfileFile*()> profile, 
     : m_profile(std::move(profile)), m_openMacroPage(std::move(openMacroPage)), m_root(std::move(libraryRoot)),
       m_folders(folders) {}
 
-bool QtAssignmentDialogs::PickMacro(HWND owner, uint32_t& macroId) {
-    if (m_root.empty()) return CPickMacroDlg::PickMacro(owner, macroId);
-    return CPickMacroDlg::PickMacro(WidgetOf(owner), m_root, m_folders, macroId);
-}
-
-bool QtAssignmentDialogs::CaptureCombo(HWND owner, const std::string& prompt, bool modifierBoxes, uint32_t& result) {
-    return CMsgDlg::KeyCapture(WidgetOf(owner), QString::fromStdString(prompt), false, modifierBoxes, result);
-}
-
-bool QtAssignmentDialogs::FireKey(HWND owner, const KeyAssign& current, uint8_t& key, uint8_t& speed,
-                                  uint8_t& count) {
-    return CFirekeyDlg::FireKey(owner, current, key, speed, count);
-}
-
-bool QtAssignmentDialogs::GunPreset(HWND owner, const KeyAssign& current, uint32_t& parameter, bool& threeClick) {
-    ProfileFile* profile = m_profile ? m_profile() : nullptr;
-    if (!profile) return false;
-    return CChijiDlg::GunPreset(owner, *profile, current, parameter, threeClick);
+bool QtAssignmentDialogs::Ask(HWND owner, const ParameterQuestion& q, ParameterAnswer& a) {
+    switch (q.kind) {
+    case ParameterKind::Macro:
+        if (m_root.empty()) return CPickMacroDlg::PickMacro(owner, a.macroId);
+        return CPickMacroDlg::PickMacro(WidgetOf(owner), m_root, m_folders, a.macroId);
+    case ParameterKind::Keys:
+        return CMsgDlg::KeyCapture(WidgetOf(owner), QString::fromStdString(q.prompt), false, q.modifierBoxes, a.combo);
+    case ParameterKind::Fire: return CFirekeyDlg::FireKey(owner, q.current, a.fire.key, a.fire.speed, a.fire.count);
+    case ParameterKind::Gun: {
+        ProfileFile* profile = m_profile ? m_profile() : nullptr;
+        return profile && CChijiDlg::GunPreset(owner, *profile, q.current, a.gunParameter, a.gunTrigger);
+    }
+    case ParameterKind::None:
+    case ParameterKind::DpiLock:
+    case ParameterKind::Custom:
+    case ParameterKind::Extended: return true; // nothing to ask
+    }
+    return false;
 }
 
 void QtAssignmentDialogs::OpenMacroPage() {

@@ -18,10 +18,8 @@ public:
     QtAssignmentDialogs(std::function<ProfileFile*()> profile, std::function<void()> openMacroPage,
                         std::string libraryRoot = {}, bool folders = true);
 
-    bool PickMacro(HWND owner, uint32_t& macroId) override;
-    bool CaptureCombo(HWND owner, const std::string& prompt, bool modifierBoxes, uint32_t& result) override;
-    bool FireKey(HWND owner, const KeyAssign& current, uint8_t& key, uint8_t& speed, uint8_t& count) override;
-    bool GunPreset(HWND owner, const KeyAssign& current, uint32_t& parameter, bool& threeClick) override;
+    // Opens the dialog of the question's parameter kind.
+    bool Ask(HWND owner, const ParameterQuestion& question, ParameterAnswer& answer) override;
     void OpenMacroPage() override;
 
 private:

@@ -5,6 +5,7 @@
 #include "app/Log.h"
 #include "app/TextTable.h"
 #include "config/AppConfig.h"
+#include "macro/MacroLimits.h"
 #include "macro/MacroList.h"
 #include "macro/MacroMenus.h"
 #include "platform/Clock.h"
@@ -144,7 +145,7 @@ void CMacroDlg::Build() {
     m_events->releasePicture = picture("UP_N.png");
     m_events->pausePicture = picture("TM_N.png");
     m_events->insertBefore = c.InsertBefore == 1;
-    m_events->minDelay = uint32_t(std::max(0, int(c.MinDelay)));
+    m_events->minDelay = MinMacroPause();
     m_events->macProtocol = c.MacProtocol;
 
     const int x = c.Macro_Opt_X;

@@ -31,7 +31,6 @@ public:
     static constexpr const char* kPicture = "macro_nr.png";
     static constexpr int kMacroTreeId = 261, kEventListId = 262, kCountBoxId = 263;
     static constexpr int kMaxRecordCalls = 90;
-    static constexpr int kMaxLoopCount = 65535;
     static constexpr int kMenuItemHeight = 20;
     static constexpr int kTreeMenuWidth = 150;
     // The four operation buttons: new macro and delete under the macro tree,
