@@ -14,6 +14,7 @@
 #include "platform/FileIo.h"
 #include "buttons/FireKey.h"
 #include "buttons/FunctionCatalogue.h"
+#include "buttons/FunctionTable.h"
 #include "cli/Command.h"
 #include "cli/Json.h"
 #include "cli/ProductContext.h"
@@ -135,7 +136,8 @@ void PrintProfile(const ProfileList& list, const ProfileFile& p, bool json) {
                 j.Field("macro_id", key.dwMacroID);
                 j.Field("combo", key.stCombo);
                 j.Field("parameter", key.dwParameter);
-                if (key.dwFunID == kFunFire) { // SPEED and COUNT of `set ... button`
+                const FunctionRow* row = FunctionRowOf(key.dwFunID);
+                if (row && row->parameter == ParameterKind::Fire) { // SPEED and COUNT of `set ... button`
                     const FireKeyValues fire = UnpackFireParameter(key.dwParameter);
                     j.Field("speed", fire.speed);
                     j.Field("count", fire.count);
