@@ -353,6 +353,18 @@ private slots:
         QCOMPARE(profile.GunColor[0], GunProfile().GunColor[0]);
     }
 
+    void escapeClosesWithoutChange() {
+        TestSkin skin;
+        AddGunPictures(skin);
+        ProfileFile profile = GunProfile();
+        uint32_t got = 0xDEADu;
+        bool trigger = false;
+        WhenModal<CChijiDlg>([&](CChijiDlg* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        QVERIFY(!CChijiDlg::GunPreset(nullptr, profile, KeyAssign{}, got, trigger));
+        QCOMPARE(got, 0xDEADu);
+        QCOMPARE(profile.GunColor[0], GunProfile().GunColor[0]);
+    }
+
     void keysAreSwallowedAndTheMainWindowClosesIt() {
         TestSkin skin;
         AddGunPictures(skin);
@@ -361,7 +373,7 @@ private slots:
         bool trigger = false, stayed = false;
         WhenModal<CChijiDlg>([&](CChijiDlg* d) {
             for (QWidget* target : {static_cast<QWidget*>(d), static_cast<QWidget*>(d->ValueField())})
-                for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space, Qt::Key_F1})
+                for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_F1})
                     QTest::keyClick(target, Qt::Key(key));
             stayed = d->isVisible();
             CloseMessageWindows(); // as the main window does on exit

@@ -276,12 +276,16 @@ private slots:
         CFirekeyDlg dlg(nullptr, KeyAssign{});
         dlg.show();
         for (QWidget* target : {static_cast<QWidget*>(&dlg), static_cast<QWidget*>(dlg.SpeedField())})
-            for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space, Qt::Key_F1}) {
+            for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_F1}) {
                 QTest::keyClick(target, Qt::Key(key));
                 QVERIFY(dlg.isVisible());
             }
         QCOMPARE(dlg.SpeedField()->text(), QString("5"));
         QVERIFY(skin.boxes.Boxes().empty());
+        // Escape closes it without change.
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
     }
 
     void cancelAndCloseReturnNothing_data() {

@@ -169,12 +169,22 @@ private slots:
         QCOMPARE(CMsgDlg::Message(nullptr, "x"), int(QDialog::Rejected));
     }
 
+    void escapeCancels() {
+        TestSkin skin;
+        AddDialogPictures(skin);
+        CMsgDlg dlg(nullptr, CMsgDlg::KindQuestion, "Sure?");
+        dlg.show();
+        QTest::keyClick(&dlg, Qt::Key_Escape);
+        QVERIFY(!dlg.isVisible());
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+    }
+
     void enterConfirmsOtherKeysAreSwallowed() {
         TestSkin skin;
         AddDialogPictures(skin);
         CMsgDlg dlg(nullptr, CMsgDlg::KindQuestion, "Sure?");
         dlg.show();
-        for (int key : {Qt::Key_Escape, Qt::Key_Space, Qt::Key_F1}) {
+        for (int key : {Qt::Key_Space, Qt::Key_F1}) {
             QTest::keyClick(&dlg, Qt::Key(key));
             QVERIFY(dlg.isVisible());
         }

@@ -125,18 +125,36 @@ private slots:
         QVERIFY(!tree.FindNode(folder)->expanded);
     }
 
-    void keysAreSwallowed() {
+    void keysWalkTheTreeAsClicksDo() {
         QWidget page;
         CTreeCtrlEx tree(&page, 1, nullptr, "", "", QRect(0, 0, 200, 300));
         SignalLog told;
         told.Watch(&tree);
         const TreeItem a = tree.AppendLeaf("a", "", 1);
-        tree.AppendLeaf("b", "", 2);
+        const TreeItem folder = tree.InsertItem(kTreeRoot, NodeKind::Folder, false, "", "f", 3);
+        const TreeItem inner = tree.InsertItem(folder, NodeKind::Leaf, false, "", "in", 4);
         tree.SelectItem(a);
         QTest::keyClick(&tree, Qt::Key_Down);
-        QTest::keyClick(tree.viewport(), Qt::Key_Down);
+        QCOMPARE(tree.Selected(), folder);
+        QCOMPARE(told.Count(), size_t(1)); // itemClicked, as a click on it
+        QTest::keyClick(&tree, Qt::Key_Right); // opens the folder
+        QVERIFY(tree.FindNode(folder)->expanded);
+        QTest::keyClick(&tree, Qt::Key_End);
+        QCOMPARE(tree.Selected(), inner);
+        QTest::keyClick(&tree, Qt::Key_Left); // to its folder
+        QCOMPARE(tree.Selected(), folder);
+        QTest::keyClick(&tree, Qt::Key_Left); // closes it
+        QVERIFY(!tree.FindNode(folder)->expanded);
+        QTest::keyClick(&tree, Qt::Key_Home);
         QCOMPARE(tree.Selected(), a);
-        QCOMPARE(told.Count(), size_t(0));
+        QTest::keyClick(&tree, Qt::Key_Up); // stays at the first row
+        QCOMPARE(tree.Selected(), a);
+        const size_t before = told.Count();
+        QTest::keyClick(&tree, Qt::Key_Return);
+        QCOMPARE(told.Count(), before + 1);
+        QCOMPARE(told.All().back().name, std::string("itemDoubleClicked"));
+        QTest::keyClick(&tree, Qt::Key_Menu);
+        QCOMPARE(told.All().back().name, std::string("itemRightClicked"));
     }
 
     void longTextsGetATooltip() {

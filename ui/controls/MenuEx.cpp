@@ -1,8 +1,11 @@
 #include "ui/controls/MenuEx.h"
 
+#include "ui/controls/AccessibleControls.h"
+#include "ui/controls/PngBtn.h"
 #include "ui/skin/InterfaceFont.h"
 #include "ui/skin/SkinImage.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -53,7 +56,7 @@ void DrawThreeSlice(QPainter& p, const QImage& img, const QRect& r) {
     p.drawImage(QRect(r.right() + 1 - right, r.top(), right, r.height()), img, QRect(img.width() - right, 0, right, h));
 }
 
-class MenuPopup : public QWidget {
+class MenuPopup : public QWidget, public AccessibleRows {
 public:
     MenuPopup(std::shared_ptr<MenuSession> session, int parentIndex, MenuPopup* parentPopup)
         : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint),
@@ -95,6 +98,22 @@ public:
         return p;
     }
 
+    // The rows a screen reader sees: the items of this menu.
+    QAccessible::Role RowsRole() const override { return QAccessible::PopupMenu; }
+    QAccessible::Role RowRole() const override { return QAccessible::MenuItem; }
+    int RowCount() const override { return int(m_rows.size()); }
+    QString RowText(int row) const override {
+        return QString::fromStdString(m_session->items[size_t(m_rows[size_t(row)])].text).left(kMenuTextMax);
+    }
+    QRect RowRect(int row) const override {
+        return QRect(0, row * m_session->itemHeight, width(), m_session->itemHeight);
+    }
+    void RowState(int row, QAccessible::State& state) const override {
+        if (m_session->HasChildren(m_rows[size_t(row)])) state.hasPopup = true;
+    }
+    void PressRow(int row) override { Activate(row); }
+    int CurrentRow() const override { return m_hover; }
+
     MenuPopup* Child() const { return m_child; }
     const std::vector<int>& Rows() const { return m_rows; }
 
@@ -120,8 +139,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override {
         const int row = RowAt(e->position().toPoint());
         if (row != m_hover) {
-            m_hover = row;
-            update();
+            SetHover(row);
             if (row >= 0 && m_session->HasChildren(m_rows[size_t(row)]))
                 OpenChild(row);
             else if (row >= 0 && m_child)
@@ -148,9 +166,22 @@ protected:
         if (e->button() == Qt::LeftButton) Activate(RowAt(e->position().toPoint()));
         update();
     }
+    // The row the keyboard or the pointer is on; a screen reader hears it.
+    void SetHover(int row) {
+        if (row == m_hover) return;
+        m_hover = row;
+        update();
+        TellRowFocus(this, row);
+    }
     void keyPressEvent(QKeyEvent* e) override {
         const int n = int(m_rows.size());
         switch (e->key()) {
+        case Qt::Key_Home:
+            SetHover(n ? 0 : -1);
+            break;
+        case Qt::Key_End:
+            SetHover(n - 1);
+            break;
         case Qt::Key_Escape:
             if (m_parentPopup)
                 close();
@@ -158,19 +189,24 @@ protected:
                 Root()->close();
             break;
         case Qt::Key_Down:
-            m_hover = n ? (m_hover + 1) % n : -1;
-            update();
+            SetHover(n ? (m_hover + 1) % n : -1);
             break;
         case Qt::Key_Up:
-            m_hover = n ? (m_hover + n - 1) % n : -1;
-            update();
+            SetHover(n ? (m_hover + n - 1) % n : -1);
             break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            break; // the menu keeps the keyboard until it is closed
+        case Qt::Key_Space:
         case Qt::Key_Return:
         case Qt::Key_Enter:
             Activate(m_hover);
             break;
         case Qt::Key_Right:
-            if (m_hover >= 0 && m_session->HasChildren(m_rows[size_t(m_hover)])) OpenChild(m_hover);
+            if (m_hover >= 0 && m_session->HasChildren(m_rows[size_t(m_hover)])) {
+                OpenChild(m_hover);
+                if (m_child) m_child->SetHover(0); // the keyboard goes on in the sub-menu
+            }
             break;
         case Qt::Key_Left:
             if (m_parentPopup) close();
@@ -234,6 +270,7 @@ void CreateMenuEx(HWND owner, int itemHeight, int width, const QPoint& screenPos
                   uint32_t tag, const QColor& background, const MenuExItem* items, int count) {
     DestroyMenuEx();
     if (!items || count <= 0) return;
+    InstallAccessibleControls();
     auto session = std::make_shared<MenuSession>();
     session->owner = owner;
     session->tag = tag;
@@ -250,6 +287,8 @@ void CreateMenuEx(HWND owner, int itemHeight, int width, const QPoint& screenPos
         if (t.size() > kMenuTextMax) it.text = t.left(kMenuTextMax).toStdString();
     }
     auto* popup = new MenuPopup(session, kMenuTopLevel, nullptr);
+    // A screen reader names the menu after the control that opened it.
+    if (auto* opener = qobject_cast<CPngBtn*>(QApplication::focusWidget())) popup->setAccessibleName(opener->SpokenName());
     popup->move(screenPos);
     g_open = popup;
     popup->show();

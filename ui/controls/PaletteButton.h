@@ -4,6 +4,8 @@
 // then signals colorChanged(its index, the colour).
 #pragma once
 
+#include "ui/controls/FocusMark.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -22,6 +24,10 @@ public:
     void SetFrameColor(const QColor& c) { m_frameColor = c; update(); }
     void SetIndex(int index) { m_index = index; }
     int Index() const { return m_index; }
+    // A press (also Space): signals picked. Enter opens the colour dialog
+    // as a double click does.
+    void Pick() { emit picked(m_index, m_selected); }
+    void ChooseFreely();
 
 signals:
     void picked(int index, bool wasSelected);
@@ -31,6 +37,9 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     bool m_dblClickDialog = true;
@@ -39,6 +48,7 @@ private:
     QColor m_frameColor{150, 150, 150};
     QColor m_secondColor{0, 255, 0}; // kept, not drawn
     int m_index = 0;
+    FocusMarkState m_mark;
 };
 
 } // namespace vorla

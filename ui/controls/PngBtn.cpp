@@ -6,7 +6,10 @@
 #include "ui/skin/SkinImage.h"
 #include "ui/window/WindowShape.h"
 #include "ui/skin/UiTheme.h"
+#include "ui/controls/AccessibleControls.h"
+#include "ui/controls/FocusMark.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -15,7 +18,9 @@ namespace vorla {
 CPngBtn::CPngBtn(QWidget* parent) : QAbstractButton(parent) {
     setMouseTracking(true);
     setFont(UiFont());
-    setFocusPolicy(Qt::NoFocus);
+    // The keyboard reaches it with Tab; a click leaves the focus (and its mark) where it was.
+    setFocusPolicy(Qt::TabFocus);
+    InstallAccessibleControls();
 }
 
 void CPngBtn::SetPictures(const QImage& normal, const QImage& hover, const QImage& pressed) {
@@ -54,6 +59,18 @@ void CPngBtn::SetChecked(bool checked) {
     if (m_checked == checked) return;
     m_checked = checked;
     update();
+    TellCheckedChanged(this);
+}
+
+CPngBtn::Role CPngBtn::GetRole() const {
+    if (m_role != Role::Auto) return m_role;
+    return m_type == Toggle ? Role::Check : Role::Push;
+}
+
+QString CPngBtn::SpokenName() const {
+    if (!accessibleName().isEmpty()) return accessibleName();
+    if (!m_text.isEmpty()) return m_text;
+    return toolTip();
 }
 
 void CPngBtn::SetTooltip(const QString& text) { setToolTip(text); }
@@ -123,6 +140,7 @@ void CPngBtn::paintEvent(QPaintEvent*) {
         const QString shown = (flags & Qt::TextWordWrap) ? m_text : fontMetrics().elidedText(m_text, Qt::ElideRight, r.width());
         p.drawText(r, flags, shown);
     }
+    if (hasFocus() && m_mark.Shown()) DrawFocusMark(p, rect());
     if (m_uiDebug) {
         p.setPen(DebugFrameColor());
         p.setBrush(Qt::NoBrush);
@@ -134,6 +152,7 @@ void CPngBtn::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton && m_type == Toggle && m_autoToggle) {
         m_checked = !m_checked;
         update();
+        TellCheckedChanged(this);
     }
     QAbstractButton::mousePressEvent(e);
 }
@@ -165,6 +184,69 @@ void CPngBtn::leaveEvent(QEvent* e) {
 void CPngBtn::changeEvent(QEvent* e) {
     if (e->type() == QEvent::EnabledChange && !isEnabled()) m_hovering = false;
     QAbstractButton::changeEvent(e);
+}
+
+void CPngBtn::keyPressEvent(QKeyEvent* e) {
+    if (m_mark.KeyUsed()) update();
+    if (IsPressKey(*e)) {
+        e->accept();
+        if (e->isAutoRepeat() || !isEnabled()) return;
+        if (m_type == Toggle && m_autoToggle) {
+            m_checked = !m_checked;
+            update();
+            TellCheckedChanged(this);
+        }
+        click();
+        return;
+    }
+    const Role role = GetRole();
+    if ((role == Role::Radio || role == Role::PageTab) && MoveAmongGroup(KeyStep(*e))) {
+        e->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(e);
+}
+
+void CPngBtn::keyReleaseEvent(QKeyEvent* e) {
+    if (IsPressKey(*e)) {
+        e->accept(); // pressed already, on the key's press
+        return;
+    }
+    QAbstractButton::keyReleaseEvent(e);
+}
+
+bool CPngBtn::MoveAmongGroup(StepKey key) {
+    if (key == StepKey::None || !parentWidget()) return false;
+    std::vector<CPngBtn*> group;
+    std::vector<PlacedBox> boxes;
+    for (CPngBtn* b : parentWidget()->findChildren<CPngBtn*>(Qt::FindDirectChildrenOnly)) {
+        if (b->GetRole() != GetRole() || !b->isVisible() || !b->isEnabled()) continue;
+        group.push_back(b);
+        boxes.push_back(PlacedBox{b->x(), b->y(), b->width(), b->height()});
+    }
+    const std::vector<int> order = ReadingOrder(boxes);
+    int at = -1;
+    for (size_t k = 0; k < order.size(); ++k)
+        if (group[size_t(order[k])] == this) at = int(k);
+    if (at < 0) return false;
+    const int to = SteppedPosition(key, at, 0, int(order.size()) - 1);
+    if (to == at) return true;
+    CPngBtn* next = group[size_t(order[size_t(to)])];
+    next->setFocus(Qt::TabFocusReason);
+    next->click();
+    return true;
+}
+
+void CPngBtn::focusInEvent(QFocusEvent* e) {
+    m_mark.FocusIn(e->reason());
+    update();
+    QAbstractButton::focusInEvent(e);
+}
+
+void CPngBtn::focusOutEvent(QFocusEvent* e) {
+    m_mark.FocusOut(e->reason());
+    update();
+    QAbstractButton::focusOutEvent(e);
 }
 
 // ---------------------------------------------------------------------------

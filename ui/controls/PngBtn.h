@@ -1,8 +1,13 @@
 // The skinned push button, check box and radio button of every window: it
 // draws skin pictures for its states, an optional icon and an optional text,
 // follows the mouse for a hover look and reports clicks through clicked().
+// It takes the keyboard focus (Tab), shows it with the focus mark, and
+// Space or Enter press it; arrows move among the radios or page tabs of
+// its parent.
 #pragma once
 
+#include "resources/KeyboardSteps.h"
+#include "ui/controls/FocusMark.h"
 #include "ui/skin/SkinImage.h"
 
 #include <QAbstractButton>
@@ -16,6 +21,9 @@ class CPngBtn : public QAbstractButton {
     Q_OBJECT
 public:
     enum Type { PushButton = 0, Toggle = 1 };
+    // What a screen reader is told the button is; Auto: a push button, or a
+    // check box for a toggle.
+    enum class Role { Auto, Push, Check, Radio, PageTab, Link, Label };
 
     explicit CPngBtn(QWidget* parent = nullptr);
 
@@ -44,6 +52,11 @@ public:
     void SetAutoToggle(bool on) { m_autoToggle = on; }
     void SetPressOffset(bool on) { m_pressOffset = on; }
     void SetUiDebug(int value) { m_uiDebug = value; update(); }
+    void SetRole(Role role) { m_role = role; }
+    Role GetRole() const;
+    // The name a screen reader reads: the accessible name when one is set,
+    // else the text, else the tooltip.
+    QString SpokenName() const;
     void SetTooltip(const QString& text);
 
     // Clips the window to the non-transparent pixels of `picture`.
@@ -66,10 +79,16 @@ protected:
     void enterEvent(QEnterEvent* e) override;
     void leaveEvent(QEvent* e) override;
     void changeEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     // Whether the current look moves one pixel left and down.
     bool Shifted() const;
+    // Arrow keys among the radios (or page tabs) of the parent.
+    bool MoveAmongGroup(StepKey key);
 
     QImage m_normal, m_hover, m_pressed, m_disabled, m_highlight, m_icon, m_background;
     bool m_highlightOn = false;
@@ -88,6 +107,8 @@ private:
     bool m_hovering = false;
     bool m_shaped = false;
     int m_uiDebug = 0;
+    Role m_role = Role::Auto;
+    FocusMarkState m_mark;
 };
 
 // ---------------------------------------------------------------------------

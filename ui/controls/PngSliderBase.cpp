@@ -1,8 +1,13 @@
 #include "ui/controls/PngSliderBase.h"
 
 #include "platform/UserDialogs.h"
+#include "ui/controls/AccessibleControls.h"
+#include "ui/controls/FocusMark.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+
+#include <cstdlib>
 #include <QPainter>
 
 namespace vorla {
@@ -11,6 +16,61 @@ SliderThumbBase::SliderThumbBase(SliderBarBase* bar, const QImage& picture, int 
     : QWidget(bar), m_bar(bar), m_picture(picture), m_number(number), m_ownerId(ownerId) {
     resize(picture.size());
     m_step = m_scale.minimum;
+    // The keyboard reaches it with Tab; a click leaves the focus (and its mark) where it was.
+    setFocusPolicy(Qt::TabFocus);
+    InstallAccessibleControls();
+}
+
+void SliderThumbBase::StepByUser(int step) {
+    if (step < m_scale.minimum || step > m_scale.maximum) return;
+    SetStep(step, true);
+    Released(step);
+}
+
+int SliderThumbBase::NearestStep(int value) const {
+    int best = m_scale.minimum;
+    int bestGap = -1;
+    for (int step = m_scale.minimum; step <= m_scale.maximum; ++step) {
+        const int v = m_scale.values.empty() ? step : ValueOfStep(m_scale, step);
+        const int gap = std::abs(v - value);
+        if (bestGap < 0 || gap < bestGap) {
+            best = step;
+            bestGap = gap;
+        }
+    }
+    return best;
+}
+
+int SliderThumbBase::LowestValue() const {
+    return m_scale.values.empty() ? m_scale.minimum : ValueOfStep(m_scale, m_scale.minimum);
+}
+
+int SliderThumbBase::HighestValue() const {
+    return m_scale.values.empty() ? m_scale.maximum : ValueOfStep(m_scale, m_scale.maximum);
+}
+
+void SliderThumbBase::keyPressEvent(QKeyEvent* e) {
+    if (m_mark.KeyUsed()) m_bar->update();
+    const StepKey key = KeyStep(*e);
+    if (key == StepKey::None || !m_draggable) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    const int step = SteppedPosition(key, m_step, m_scale.minimum, m_scale.maximum);
+    if (step != m_step) StepByUser(step);
+}
+
+void SliderThumbBase::focusInEvent(QFocusEvent* e) {
+    m_mark.FocusIn(e->reason());
+    m_bar->update();
+    QWidget::focusInEvent(e);
+}
+
+void SliderThumbBase::focusOutEvent(QFocusEvent* e) {
+    m_mark.FocusOut(e->reason());
+    m_bar->update();
+    QWidget::focusOutEvent(e);
 }
 
 void SliderThumbBase::SetRange(int minimum, int maximum) {
@@ -42,8 +102,10 @@ void SliderThumbBase::SetPosition(int value, bool notify) {
 
 void SliderThumbBase::SetStep(int step, bool notify) {
     if (step < m_scale.minimum || step > m_scale.maximum) step = m_scale.minimum;
+    const bool changed = step != m_step;
     m_step = step;
     PlaceAtStep();
+    if (changed) TellValueChanged(this, Value());
     if (notify) ReportSet(Value());
 }
 
@@ -147,6 +209,8 @@ void SliderBarBase::paintEvent(QPaintEvent*) {
             p.drawImage(QPoint(x - m_tick.width() / 2, m_tickOffset), m_tick);
         }
     }
+    for (const SliderThumbBase* t : findChildren<SliderThumbBase*>(Qt::FindDirectChildrenOnly))
+        if (t->ShowsFocusMark()) DrawFocusMark(p, rect());
 }
 
 void SliderBarBase::mousePressEvent(QMouseEvent* e) {

@@ -1,9 +1,12 @@
 // What the two skinned sliders share: a thumb window that holds the step
 // range, value table and scale positions and follows the mouse, and a bar
 // window (the track) that holds its thumbs, draws the track, the fill up to
-// the thumb and the scale ticks, and places a thumb on a click.
+// the thumb and the scale ticks, and places a thumb on a click. The thumb
+// takes the keyboard focus: arrows move it one step, Page Up/Down a tenth of
+// the range, Home/End to the ends; the bar shows the focus mark round itself.
 #pragma once
 
+#include "ui/controls/FocusMark.h"
 #include "ui/controls/SliderMath.h"
 
 #include <QImage>
@@ -47,6 +50,18 @@ public:
     void SetLive(bool on) { m_live = on; }
     bool Dragging() const { return m_dragging; }
 
+    // A step the user chose without dragging (a key, a screen reader): set
+    // and reported as a released drag is, with what a release does.
+    void StepByUser(int step);
+    // The step whose value lies nearest `value` (the step itself without a table).
+    int NearestStep(int value) const;
+    // The smallest and largest value the thumb can take.
+    int LowestValue() const;
+    int HighestValue() const;
+
+    // Whether the bar shows the focus mark for this thumb.
+    bool ShowsFocusMark() const { return hasFocus() && m_mark.Shown(); }
+
     // The thumb's top (or left when vertical) on the bar.
     void SetCrossPosition(int pos);
 
@@ -71,6 +86,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 
     SliderBarBase* m_bar;
     QImage m_picture;
@@ -83,6 +101,7 @@ protected:
     bool m_dragging = false;
     int m_grab = 0; // cursor offset inside the thumb when the drag began
     int m_cross = 0;
+    FocusMarkState m_mark;
 };
 
 class SliderBarBase : public QWidget {

@@ -1,9 +1,13 @@
 #include "ui/controls/TreeCtrlEx.h"
 
+#include "ui/controls/AccessibleControls.h"
+#include "ui/controls/FocusMark.h"
 #include "ui/skin/InterfaceFont.h"
 #include "ui/skin/SkinImage.h"
 
 #include <QKeyEvent>
+
+#include <algorithm>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -19,7 +23,8 @@ CTreeCtrlEx::CTreeCtrlEx(QWidget* parent, int id, const SkinBackground& backgrou
     setFont(DialogFont());
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    setFocusPolicy(Qt::StrongFocus);
+    InstallAccessibleControls();
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     verticalScrollBar()->setStyleSheet(
@@ -196,6 +201,12 @@ void CTreeCtrlEx::paintEvent(QPaintEvent*) {
         frame.setBrush(Qt::NoBrush);
         frame.drawRect(client.adjusted(0, 0, -1, -1));
     }
+    if (hasFocus() && m_mark.Shown()) {
+        // The focus mark goes round the chosen row, or the whole view when none is.
+        QPainter mark(viewport());
+        const QRect row = ItemRect(m_model->Selected());
+        DrawFocusMark(mark, row.isValid() ? row : client);
+    }
 }
 
 void CTreeCtrlEx::DrawItem(QPainter& p, TreeItem item, const TreeNode& node, int depth, const QRect& row) {
@@ -271,6 +282,7 @@ void CTreeCtrlEx::mousePressEvent(QMouseEvent* e) {
         if (pos.x() < TextRect(hit).left()) m_model->ToggleExpand(hit); // the button or the indent
     }
     if (m_notifyOnChange && hit == before) return;
+    TellTreeSelection(this);
     emit itemClicked(hit);
 }
 
@@ -315,8 +327,127 @@ void CTreeCtrlEx::leaveEvent(QEvent* e) {
     QAbstractScrollArea::leaveEvent(e);
 }
 
-void CTreeCtrlEx::keyPressEvent(QKeyEvent* e) { e->accept(); }
+void CTreeCtrlEx::EnsureVisible(TreeItem item) {
+    const int row = RowOf(item);
+    if (row < 0) return;
+    QScrollBar* bar = verticalScrollBar();
+    const int top = row * m_itemHeight;
+    if (top < bar->value()) bar->setValue(top);
+    else if (top + m_itemHeight > bar->value() + viewport()->height())
+        bar->setValue(top + m_itemHeight - viewport()->height());
+}
+
+// The keyboard does what the pointer does: arrows, Page Up/Down, Home/End
+// choose a row (as a click on it), Right opens a folder, Left closes it or
+// goes to its folder, Enter acts as a double click, the menu key (or
+// Shift+F10) as a right click.
+void CTreeCtrlEx::keyPressEvent(QKeyEvent* e) {
+    e->accept();
+    if (m_mark.KeyUsed()) viewport()->update();
+    if (!m_mouseEnabled) return;
+    const auto visible = m_model->VisibleItems();
+    const TreeItem current = m_model->Selected();
+    const TreeNode* node = m_model->Node(current);
+    const bool folder = node && node->leafOrFolder == NodeKind::Folder;
+    auto choose = [this](TreeItem item) { PressRow(RowOf(item)); };
+    switch (e->key()) {
+    case Qt::Key_Right:
+        if (folder && !node->expanded) {
+            m_model->ToggleExpand(current);
+            return;
+        }
+        break;
+    case Qt::Key_Left:
+        if (folder && node->expanded) {
+            m_model->ToggleExpand(current);
+            return;
+        }
+        if (node && m_model->Parent(current) != kTreeRoot && m_model->Parent(current) != kTreeNone) {
+            choose(m_model->Parent(current));
+            return;
+        }
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (current != kTreeNone) {
+            m_model->ToggleExpand(current);
+            emit itemDoubleClicked(current);
+        }
+        return;
+    case Qt::Key_Menu:
+        emit itemRightClicked(current);
+        return;
+    case Qt::Key_F10:
+        if (e->modifiers() & Qt::ShiftModifier) emit itemRightClicked(current);
+        return;
+    default:
+        break;
+    }
+    StepKey key = KeyStep(*e);
+    if (e->key() == Qt::Key_Right) key = StepKey::Forward;
+    if (e->key() == Qt::Key_Left || key == StepKey::None || visible.empty()) return;
+    int row = RowOf(current);
+    if (key == StepKey::PageBack || key == StepKey::PageForward) {
+        // A page of rows is what the view shows.
+        const int page = std::max(1, viewport()->height() / m_itemHeight - 1);
+        const int moved = row < 0 ? 0 : row + (key == StepKey::PageForward ? page : -page);
+        row = std::clamp(moved, 0, int(visible.size()) - 1);
+    } else {
+        row = row < 0 ? (key == StepKey::Back || key == StepKey::Last ? int(visible.size()) - 1 : 0)
+                      : SteppedPosition(key, row, 0, int(visible.size()) - 1);
+    }
+    choose(visible[size_t(row)].first);
+}
 void CTreeCtrlEx::keyReleaseEvent(QKeyEvent* e) { e->accept(); }
+
+namespace {
+TreeItem ItemOfRow(const TreeModel& model, int row) {
+    const auto visible = model.VisibleItems();
+    return row >= 0 && row < int(visible.size()) ? visible[size_t(row)].first : kTreeNone;
+}
+} // namespace
+
+QString CTreeCtrlEx::RowText(int row) const {
+    return QString::fromStdString(m_model->ItemText(ItemOfRow(*m_model, row)));
+}
+
+QRect CTreeCtrlEx::RowRect(int row) const {
+    const QRect r = ItemRect(ItemOfRow(*m_model, row)).intersected(viewport()->rect());
+    return r.isEmpty() ? QRect() : r.translated(viewport()->pos());
+}
+
+void CTreeCtrlEx::RowState(int row, QAccessible::State& state) const {
+    const TreeNode* node = m_model->Node(ItemOfRow(*m_model, row));
+    if (!node || node->leafOrFolder != NodeKind::Folder) return;
+    state.expandable = true;
+    state.expanded = node->expanded;
+    state.collapsed = !node->expanded;
+}
+
+void CTreeCtrlEx::PressRow(int row) {
+    const TreeItem item = ItemOfRow(*m_model, row);
+    if (item == kTreeNone || !m_mouseEnabled) return;
+    const TreeItem before = m_model->Selected();
+    m_model->Select(item);
+    EnsureVisible(item);
+    viewport()->update();
+    TellTreeSelection(this);
+    if (!(m_notifyOnChange && item == before)) emit itemClicked(item);
+}
+
+void CTreeCtrlEx::focusInEvent(QFocusEvent* e) {
+    // A click gives the tree the keys without the mark; the keyboard shows it.
+    m_mark.FocusIn(e->reason());
+    viewport()->update();
+    TellRowFocus(this, CurrentRow());
+    QAbstractScrollArea::focusInEvent(e);
+}
+
+void CTreeCtrlEx::focusOutEvent(QFocusEvent* e) {
+    m_mark.FocusOut(e->reason());
+    viewport()->update();
+    QAbstractScrollArea::focusOutEvent(e);
+}
 
 void CTreeCtrlEx::wheelEvent(QWheelEvent* e) {
     QAbstractScrollArea::wheelEvent(e);

@@ -5,11 +5,15 @@
 //                     notify-only-on-change is on);
 //   itemDoubleClicked left double click on an item (it also opens or closes it);
 //   itemRightClicked  right button released;
-// and has no keyboard navigation. A click is signalled last, after the
+// the keyboard does the same (arrows, Page Up/Down, Home/End choose a row,
+// Right/Left open and close, Enter is a double click, the menu key a right
+// click). A click is signalled last, after the
 // tree has done its own part, so a slot may change the tree.
 #pragma once
 
 #include "macro/TreeModel.h"
+#include "ui/controls/AccessibleControls.h"
+#include "ui/controls/FocusMark.h"
 #include "ui/skin/SkinImage.h"
 
 #include <QAbstractScrollArea>
@@ -18,7 +22,7 @@
 
 namespace vorla {
 
-class CTreeCtrlEx : public QAbstractScrollArea {
+class CTreeCtrlEx : public QAbstractScrollArea, public AccessibleRows {
     Q_OBJECT
 public:
     // `background`: the picture the control's background is cut from (the
@@ -50,6 +54,8 @@ public:
     std::string ItemText(TreeItem item) const { return m_model->ItemText(item); }
     TreeItem Selected() const { return m_model->Selected(); }
     void SelectItem(TreeItem item);
+    // Scrolls so that `item`'s row is seen.
+    void EnsureVisible(TreeItem item);
 
     // --- Settings ---
     void SetBackgroundPicture(const QImage& picture) { m_background = picture; viewport()->update(); }
@@ -80,6 +86,16 @@ public:
     QString TooltipText() const { return m_tooltip; }
     int Indent() const { return m_indent; }
 
+    // The rows a screen reader sees: the shown items, in display order.
+    QAccessible::Role RowsRole() const override { return QAccessible::Tree; }
+    QAccessible::Role RowRole() const override { return QAccessible::TreeItem; }
+    int RowCount() const override { return int(m_model->VisibleItems().size()); }
+    QString RowText(int row) const override;
+    QRect RowRect(int row) const override;
+    void RowState(int row, QAccessible::State& state) const override;
+    void PressRow(int row) override;
+    int CurrentRow() const override { return RowOf(m_model->Selected()); }
+
     // The picture of a file (cached; null when missing).
     QImage Picture(const std::string& file);
 
@@ -97,6 +113,8 @@ protected:
     void leaveEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void keyReleaseEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void scrollContentsBy(int dx, int dy) override;
@@ -130,6 +148,7 @@ protected:
     bool m_debugFrames = false;
     int m_indent = 19;
     TreeItem m_hover = kTreeNone;
+    FocusMarkState m_mark;
     QString m_tooltip;
     QHash<QString, QImage> m_pictures;
 };

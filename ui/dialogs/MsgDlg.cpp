@@ -212,8 +212,11 @@ void CMsgDlg::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Enter:
         OnOk();
         return;
+    case Qt::Key_Escape:
+        OnCancel(); // closes without change
+        return;
     default:
-        SkinnedDialog::keyPressEvent(e); // Escape, Space and F1 are swallowed
+        SkinnedDialog::keyPressEvent(e); // Space and F1 are swallowed
     }
 }
 

@@ -55,6 +55,7 @@ void CPickMacroDlg::Build(const std::string& libraryRoot, bool folders) {
     const UiTheme& t = Theme();
     m_tree = new CTreeCtrlEx(this, kTreeId, nullptr, SkinPath("open.png"), SkinPath("close.png"),
                              RectLTRB(25, 74, 375, 294));
+    m_tree->setAccessibleName(QString::fromStdString(Text("tc_macro_list")));
     m_tree->SetBackgroundColor(kTreeBackground);
     m_tree->SetSelectionColor(WithListAlpha(t.listItem));
     m_tree->SetTextColors(t.listTxtNr, t.listTxtDn);

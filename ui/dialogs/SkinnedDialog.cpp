@@ -1,7 +1,9 @@
 #include "ui/dialogs/SkinnedDialog.h"
 
+#include "ui/controls/FocusMark.h"
 #include "ui/window/WindowShape.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -13,7 +15,15 @@ namespace vorla {
 
 SkinnedDialog::SkinnedDialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::FramelessWindowHint),
-      m_swallowed{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space, Qt::Key_F1} {}
+      m_swallowed{Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space, Qt::Key_F1} {}
+
+bool SkinnedDialog::focusNextPrevChild(bool next) {
+    // Tab walks the controls as they are read: top to bottom, left to right.
+    QWidget* to = NextInReadingOrder(this, QApplication::focusWidget(), next);
+    if (!to) return QDialog::focusNextPrevChild(next);
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
 
 void SkinnedDialog::SetBackground(const QImage& picture, const std::optional<QColor>& key, int tolerance) {
     if (picture.isNull()) return;

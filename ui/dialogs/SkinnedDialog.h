@@ -1,9 +1,10 @@
 // The base of the skinned dialogs: a frameless dialog whose face is one
 // picture of the skin. It takes the picture's size and shape, opens centred
 // on its owner's window (or the screen without one), is dragged from any
-// free spot, and swallows the keys that would otherwise close it or click a
-// control behind the user's back (Enter, Escape, Space and F1 unless a
-// dialog says otherwise).
+// free spot, and swallows the keys that would otherwise click a control
+// behind the user's back (Enter and Space that reach the dialog itself, not a
+// focused control; F1) unless a dialog says otherwise. Escape closes it
+// without change (reject). Tab walks its controls in reading order.
 #pragma once
 
 #include "ui/window/WindowDrag.h"
@@ -42,6 +43,7 @@ protected:
     void PaintBackground(QPainter& p, const QColor& fallback = QColor(30, 32, 36)) const;
 
     void keyPressEvent(QKeyEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

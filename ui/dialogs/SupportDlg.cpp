@@ -25,8 +25,14 @@ CSupportDlg::CSupportDlg(QWidget* parent, const QRect& area, const QRect& link)
     m_link->setFont(UiFont());
     m_link->SetUiDebug(t.uiDebug);
     m_link->SetText(QString::fromStdString(Text("tc_msg24")), 0);
-    m_link->setFocusPolicy(Qt::NoFocus);
-    if (!Text("tc_web").empty()) m_link->setCursor(Qt::PointingHandCursor);
+    // A link when the product names a web page, else only a text.
+    if (Text("tc_web").empty()) {
+        m_link->setFocusPolicy(Qt::NoFocus);
+        m_link->SetRole(CPngBtn::Role::Label);
+    } else {
+        m_link->SetRole(CPngBtn::Role::Link);
+        m_link->setCursor(Qt::PointingHandCursor);
+    }
     connect(m_link, &CPngBtn::clicked, this, &CSupportDlg::OnLink);
     m_link->show();
 }

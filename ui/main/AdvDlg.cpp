@@ -43,6 +43,8 @@ CPngBtn* NewDisplay(QWidget* parent) {
     b->SetType(CPngBtn::Toggle);
     b->SetTextColors(Theme().btnTxtNr, Theme().btnTxtNr, QColor(255, 0, 0));
     b->setAttribute(Qt::WA_TransparentForMouseEvents);
+    b->setFocusPolicy(Qt::NoFocus); // it only shows the slider's value
+    b->SetRole(CPngBtn::Role::Label);
     return b;
 }
 
@@ -85,13 +87,19 @@ void CAdvDlg::BuildDpiRows() {
             connect(row.slider, &CPngHSliderBarEx::thumbMoved, this,
                     [this, i](int thumb, int value) { OnThumbMoved(i, thumb, value); });
             connect(row.slider, &CPngHSliderBarEx::thumbSet, this, [this, i](int thumb, int) { OnThumbSet(i, thumb); });
+            row.slider->setAccessibleName(Q(Text("tc_a11y_dpi_level")).arg(i + 1));
+            if (row.slider->Thumb(2)) row.slider->Thumb(2)->setAccessibleName(Q(Text("tc_a11y_dpi_level_y")).arg(i + 1));
         }
         row.enable = NewSmallPngButton3(this, "check_nr.png", "check_ov.png", "check_dn.png",
                                         QPoint(r.left() - 85, r.top() + 9), bg, nullptr, nullptr, CPngBtn::Toggle);
-        if (row.enable) connect(row.enable, &CPngBtn::clicked, this, [this, i] { OnEnableClicked(i); });
+        if (row.enable) {
+            row.enable->setAccessibleName(Q(Text("tc_a11y_dpi_on")).arg(i + 1));
+            connect(row.enable, &CPngBtn::clicked, this, [this, i] { OnEnableClicked(i); });
+        }
         row.swatch = new CColorSwatch(this);
         row.swatch->setGeometry(r.left() - 50, r.top() + 8, 20, 20);
         row.swatch->SetIndex(i);
+        row.swatch->setAccessibleName(Q(Text("tc_a11y_dpi_colour")).arg(i + 1));
         row.swatch->SetFreeChoice(c.DpiRGB);
         row.swatch->SetReadOnly(c.DpiColorReadOnly);
         row.swatch->SetColor(QColor(255, 0, 0));
@@ -101,7 +109,10 @@ void CAdvDlg::BuildDpiRows() {
     }
     m_xy = NewSmallPngButton3(this, "check_nr.png", "check_ov.png", "check_dn.png", QPoint(0, 0), nullptr, nullptr,
                               nullptr, CPngBtn::Toggle);
-    if (m_xy) connect(m_xy, &CPngBtn::clicked, this, [this] { OnXyClicked(); });
+    if (m_xy) {
+        m_xy->setAccessibleName(Q(Text("tc_msg19")));
+        connect(m_xy, &CPngBtn::clicked, this, [this] { OnXyClicked(); });
+    }
 }
 
 void CAdvDlg::ResetDpiSliders() {
@@ -302,6 +313,7 @@ void CAdvDlg::BuildLighting() {
             b.btn->resize(rect.size());
             const Rect& t = c.rcComboText;
             b.btn->SetTextRect(RectLTRB(t.left, t.top, t.right, t.bottom));
+            b.btn->setAccessibleName(label); // its text is the value it shows
             connect(b.btn, &CPngBtn::clicked, this, [this, id] { OnBoxClicked(id); });
         }
         m_boxes.push_back(b);
@@ -313,6 +325,8 @@ void CAdvDlg::BuildLighting() {
                                          nullptr, nullptr, CPngBtn::Toggle);
         if (m_radios[s]) {
             m_radios[s]->resize(w, w);
+            m_radios[s]->SetRole(CPngBtn::Role::Radio);
+            m_radios[s]->setAccessibleName(Q(Text(titles[s])));
             connect(m_radios[s], &CPngBtn::clicked, this, [this, s] { OnRadioClicked(s); });
         }
         m_titles[s] = Q(Text(titles[s]));

@@ -122,7 +122,6 @@ void CKeyDlg::Build() {
         m_keys[size_t(i)] = b;
         m_numbers[size_t(i)] = LoadSkinImage(SkinPath("number" + std::to_string(i + 1) + ".png"));
         if (!b) continue;
-        b->setFocusPolicy(Qt::NoFocus);
         if ((c.KeyMask >> i) & 1) {
             b->setEnabled(false);
             b->SetTextColors(kMaskedText, kMaskedText, kMaskedText);
@@ -135,7 +134,8 @@ void CKeyDlg::Build() {
         m_modes[size_t(m)] = r;
         if (!r) continue;
         if (c.RadioW > 0) r->resize(c.RadioW, c.RadioW);
-        r->setFocusPolicy(Qt::NoFocus);
+        r->SetRole(CPngBtn::Role::Radio);
+        if (const char* name = ModeNameKey(c.FW15, m)) r->setAccessibleName(Q(Text(name)));
         connect(r, &CPngBtn::clicked, this, [this, m] { OnModeSelector(m); });
     }
 
@@ -159,9 +159,15 @@ void CKeyDlg::Build() {
         m_checks[size_t(i)] = box;
         if (!box) continue;
         if (c.CheckW > 0) box->resize(c.CheckW, c.CheckW);
-        box->setFocusPolicy(Qt::NoFocus);
         connect(box, &CPngBtn::clicked, this, [this, i] { OnCheckBox(i); });
     }
+    // What a screen reader calls the bars and boxes: the titles the page draws.
+    const char* barTitles[5] = {"tc_adv_str2", "tc_adv_str3", "tc_adv_str1", "tc_adv_str6", "tc_adv_str24"};
+    for (int n = 0; n < 5; ++n)
+        if (m_bars[size_t(n)]) m_bars[size_t(n)]->setAccessibleName(Q(Text(barTitles[n])));
+    const char* checkTexts[2] = {"tc_adv_str5", "tc_adv_str4"};
+    for (int i = 0; i < 2; ++i)
+        if (m_checks[size_t(i)]) m_checks[size_t(i)]->setAccessibleName(Q(Text(checkTexts[i])));
     if (m_bars[0]) m_bars[0]->SetPosition(2, false);
     if (m_bars[1]) m_bars[1]->SetPosition(3, false);
     if (m_bars[2]) m_bars[2]->SetPosition(830, false);
@@ -277,6 +283,8 @@ void CKeyDlg::ShowLabels() {
         const QString text = m_profile ? Q(AssignmentText(m_profile->Keys[m_mode][i])) : QString();
         b->SetText(text);
         if (tips) b->SetTooltip(text);
+        // The button shows its number as a picture: a screen reader hears both.
+        b->setAccessibleName(Q(Text("tc_a11y_key")).arg(i + 1).arg(text));
     }
 }
 

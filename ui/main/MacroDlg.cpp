@@ -133,7 +133,9 @@ void CMacroDlg::Build() {
 
     m_macroTree = NewTree(kMacroTreeId, c.rcMacroList);
     m_macroTree->UseModel(&m_library.Tree());
+    m_macroTree->setAccessibleName(Q(Text("tc_macro_list")));
     m_eventTree = NewTree(kEventListId, c.rcKeyList);
+    m_eventTree->setAccessibleName(Q(Text("tc_macro_key_list")));
     m_eventTree->SetMaxDepth(0);
     m_events = std::make_unique<EventList>(m_eventTree->Model());
     // The three event pictures; a missing one leaves its items without.
@@ -160,6 +162,7 @@ void CMacroDlg::Build() {
     m_autoDelay = NewSmallPngButton3(this, "check_nr.png", "check_ov.png", "check_dn.png", QPoint(x, top + 55), bg,
                                      nullptr, nullptr, CPngBtn::Toggle);
     if (m_autoDelay) {
+        m_autoDelay->setAccessibleName(Q(Text("tc_macro_auto")));
         connect(m_autoDelay, &CPngBtn::clicked, this, &CMacroDlg::OnAutoDelayBox);
     }
     const int radioTops[3] = {top + 138, top + 82, top + 110};
@@ -168,11 +171,14 @@ void CMacroDlg::Build() {
                                         bg, nullptr, nullptr, CPngBtn::Toggle);
         m_radios[size_t(i)] = r;
         if (!r) continue;
+        r->SetRole(CPngBtn::Role::Radio);
+        r->setAccessibleName(Q(Text(kRadioTexts[i])));
         connect(r, &CPngBtn::clicked, this, [this, i] { OnRadio(i); });
     }
     const QRect radio1 = RectLTRB(x, top + 138, x + 18, top + 156);
     m_count = new QLineEdit(this);
     m_count->setObjectName("CountBox");
+    m_count->setAccessibleName(Q(Text(kRadioTexts[0]))); // the count of the first way to repeat
     m_count->setGeometry(RectLTRB(radio1.right() + 1 + 8, radio1.bottom() + 1 + 5, radio1.right() + 1 + 88,
                                   radio1.bottom() + 1 + 27));
     m_count->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), m_count));
@@ -184,6 +190,7 @@ void CMacroDlg::Build() {
                                  RectLTRB(x, top + 233, x + 193, top + 260), bg);
     if (m_insert) {
         Widen(m_insert, {"combo_nr.png", "combo_ov.png", "combo_nr.png"}, 193, 6, 26);
+        m_insert->setAccessibleName(Q(Text("tc_macro_loop")));
         connect(m_insert, &CPngBtn::clicked, this, &CMacroDlg::OnInsertButton);
     }
     m_save = NewSmallPngButton(this, "btn_ov.png", "btn_nr.png", "btn_nr.png", RectLTRB(x, top + 293, x + 148, top + 322),
@@ -194,10 +201,7 @@ void CMacroDlg::Build() {
         m_save->hide();
     }
     if (c.MacOperBtn == 1) BuildOperationButtons();
-    for (CPngBtn* b : findChildren<CPngBtn*>()) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->SetUiDebug(c.UIDebug);
-    }
+    for (CPngBtn* b : findChildren<CPngBtn*>()) b->SetUiDebug(c.UIDebug);
     // No macro is shown yet: radio 1 with its count box, like a new macro.
     SetRadio(0);
 }

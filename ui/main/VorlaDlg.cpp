@@ -18,12 +18,14 @@
 #include "platform/SystemMouse.h"
 #include "platform/UserDialogs.h"
 #include "profile/StateFiles.h"
+#include "resources/KeyboardSteps.h"
 #include "resources/SkinFolder.h"
 #include "vmouse/Watch.h"
 #include "ui/skin/InterfaceFont.h"
 #include "ui/skin/SkinCache.h"
 #include "ui/skin/SkinImage.h"
 #include "ui/skin/UiTheme.h"
+#include "ui/controls/FocusMark.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/dialogs/FlashDlg.h"
@@ -40,6 +42,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDesktopServices>
 #include <QEventLoop>
 #include <QFile>
@@ -351,15 +354,23 @@ bool CVorlaDlg::BuildControls() {
     m_minBtn = NewSmallPngButton3(this, "min_nr.png", "min_ov.png", "min_ov.png", min, bg);
     m_closeBtn = NewSmallPngButton3(this, "exit_nr.png", "exit_ov.png", "exit_ov.png",
                                     min + QPoint(kSmallButton + kCloseGap, 0), bg);
-    if (m_minBtn) connect(m_minBtn, &CPngBtn::clicked, this, &CVorlaDlg::OnMinimize);
-    if (m_closeBtn) connect(m_closeBtn, &CPngBtn::clicked, this, &CVorlaDlg::OnCloseButton);
+    if (m_minBtn) {
+        m_minBtn->setAccessibleName(Q(Text("tc_a11y_minimize")));
+        connect(m_minBtn, &CPngBtn::clicked, this, &CVorlaDlg::OnMinimize);
+    }
+    if (m_closeBtn) {
+        m_closeBtn->setAccessibleName(Q(Text("tc_a11y_close")));
+        connect(m_closeBtn, &CPngBtn::clicked, this, &CVorlaDlg::OnCloseButton);
+    }
 
     // Page buttons.
     for (int i = 0; i < 4; ++i) {
         const std::string base = "navi_btn" + std::to_string(i + 1);
         m_navi[i] = NewSmallPngButton(NaviFolder{}, this, base + "_nr.png", base + "_ov.png", base + "_dn.png",
                                       ToQRect(c.rcNaviBtn[i]), bg, Q(Text("tc_page" + std::to_string(i + 1))));
-        if (m_navi[i]) connect(m_navi[i], &CPngBtn::clicked, this, [this, i] { OnNavigate(i + 1); });
+        if (!m_navi[i]) continue;
+        m_navi[i]->SetRole(CPngBtn::Role::PageTab);
+        connect(m_navi[i], &CPngBtn::clicked, this, [this, i] { OnNavigate(i + 1); });
     }
 
     // Restore defaults, apply and cancel: apply at ptApply, the others beside it.
@@ -383,6 +394,7 @@ bool CVorlaDlg::BuildControls() {
                                         ToQRect(c.rcPro[i]), bg);
         if (!m_proBtn[i]) continue;
         m_proBtn[i]->SetType(CPngBtn::Toggle);
+        m_proBtn[i]->SetRole(CPngBtn::Role::Radio);
         m_proBtn[i]->setVisible(c.ShowPro != 0);
         connect(m_proBtn[i], &CPngBtn::clicked, this, [this, i] { OnSelectProfile(i); });
     }
@@ -407,16 +419,27 @@ bool CVorlaDlg::BuildControls() {
         m_homeBtn->setGeometry(r);
         m_homeBtn->SetUiDebug(c.UIDebug);
         m_homeBtn->setCursor(Qt::PointingHandCursor);
+        m_homeBtn->SetRole(CPngBtn::Role::Link);
+        m_homeBtn->setAccessibleName(Q(Text("tc_a11y_home")));
         m_homeBtn->show();
         connect(m_homeBtn, &CPngBtn::clicked, this, &CVorlaDlg::OnHomePage);
     }
-    for (CPngBtn* b : findChildren<CPngBtn*>()) b->setFocusPolicy(Qt::NoFocus);
+    if ((c.ShowPro != 0 || c.rcImportPro.Width() != 0) && !m_importBtn && !m_exportBtn) {
+        // The caption the window draws opens the profile menu: a control
+        // without pictures over it, so that the keyboard reaches it too.
+        m_profileTitleBtn = new CPngBtn(this);
+        m_profileTitleBtn->setGeometry(ProfileTitleRect());
+        m_profileTitleBtn->setAccessibleName(Q(Text("tc_profile")));
+        m_profileTitleBtn->show();
+        connect(m_profileTitleBtn, &CPngBtn::clicked, this, &CVorlaDlg::OpenProfileMenu);
+    }
     return true;
 }
 
 void CVorlaDlg::BuildPages() {
     const QRect area = ToQRect(Config().rcSubDlg);
     m_keyDlg = new CKeyDlg(this, m_background, area);
+    m_keyDlg->setAccessibleName(Q(Text("tc_page1")));
     m_assignmentDialogs = std::make_unique<QtAssignmentDialogs>([this] { return CurrentProfile(); },
                                                                 [this] { OnNavigate(kPageMacros); });
     m_keyDlg->SetDevice(&m_driver);
@@ -458,7 +481,9 @@ QWidget* CVorlaDlg::Page(int page) {
         break;
     default: return page == kPageKeys ? m_keyDlg : nullptr;
     }
-    // Made hidden, like every page but the one navigated to.
+    // Made hidden, like every page but the one navigated to; a screen reader
+    // names it as its tab.
+    made->setAccessibleName(Q(Text("tc_page" + std::to_string(page))));
     made->hide();
     return made;
 }
@@ -534,13 +559,47 @@ bool CVorlaDlg::eventFilter(QObject* watched, QEvent* e) {
             e->accept();
             return true;
         }
-        // Enter, Escape, Space and F1 never reach the window or its controls.
-        if (IsSwallowedKey(key->key())) {
+        if (type == QEvent::KeyPress && KeyboardCommand(*key)) {
+            e->accept();
+            return true;
+        }
+        // Enter, Escape, Space and F1 reach only a control that has the
+        // keyboard focus (and shows it): never the window or a page.
+        if (IsSwallowedKey(key->key()) && !TakesPressKeys(static_cast<QWidget*>(watched))) {
             e->accept();
             return true;
         }
     }
     return QDialog::eventFilter(watched, e);
+}
+
+bool CVorlaDlg::TakesPressKeys(const QWidget* w) const {
+    if (w == this || (w->focusPolicy() & Qt::TabFocus) == 0) return false;
+    return w->hasFocus() && w->isEnabled();
+}
+
+// The window's own keys: Ctrl+Tab / Ctrl+Shift+Tab turn the pages, Alt+1..5
+// choose a profile.
+bool CVorlaDlg::KeyboardCommand(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers mods = key.modifiers() & ~Qt::KeypadModifier;
+    if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab) && (mods & Qt::ControlModifier)) {
+        const bool forward = key.key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier);
+        const int page = TurnedPage(m_currentPage, 4, forward);
+        if (CPngBtn* b = NaviButton(page)) {
+            b->setFocus(Qt::TabFocusReason);
+            b->click();
+        }
+        return true;
+    }
+    if (mods == Qt::AltModifier && key.key() >= Qt::Key_1 && key.key() <= Qt::Key_9) {
+        const int index = ProfileOfDigit(key.key() - Qt::Key_0, kProfileCount);
+        CPngBtn* b = ProfileButton(index);
+        if (!b || !b->isVisible() || !b->isEnabled()) return false;
+        b->setFocus(Qt::ShortcutFocusReason);
+        b->click();
+        return true;
+    }
+    return false;
 }
 
 void CVorlaDlg::closeEvent(QCloseEvent* e) {
@@ -565,6 +624,14 @@ void CVorlaDlg::OnNavigate(int page) {
     if (QWidget* w = Page(page)) w->show();
     if (CPngBtn* b = NaviButton(page)) b->SetChecked(true);
     m_currentPage = page;
+}
+
+bool CVorlaDlg::focusNextPrevChild(bool next) {
+    // Tab follows the controls as they are read, on the page shown now.
+    QWidget* to = NextInReadingOrder(this, QApplication::focusWidget(), next);
+    if (!to) return QDialog::focusNextPrevChild(next);
+    to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 bool CVorlaDlg::RefusedWhileRecording() {

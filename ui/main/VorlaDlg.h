@@ -34,6 +34,8 @@
 class QEventLoop;
 class QFileSystemWatcher;
 
+class QKeyEvent;
+
 namespace vorla {
 
 class CAdvDlg;
@@ -149,12 +151,21 @@ public:
     CPngBtn* ImportButton() const { return m_importBtn; }
     CPngBtn* ExportButton() const { return m_exportBtn; }
     CPngBtn* HomePageButton() const { return m_homeBtn; }
+    // The profile caption as a control: it opens the profile menu (export,
+    // import, rename) for the keyboard and a screen reader; null when the
+    // caption opens no menu.
+    CPngBtn* ProfileTitleButton() const { return m_profileTitleBtn; }
     QRect ProfileTitleRect() const;
     QRect VersionRect() const;
 
 protected:
     bool Dispatch(const Message& msg, LRESULT& result) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    bool focusNextPrevChild(bool next) override;
+    // Whether a key that presses (Space, Enter) goes to `w`: a control with the focus.
+    bool TakesPressKeys(const QWidget* w) const;
+    // Ctrl+Tab and Alt+digit; true when the key was the window's.
+    bool KeyboardCommand(const QKeyEvent& key);
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
@@ -253,6 +264,7 @@ private:
     CPngBtn* m_importBtn = nullptr;
     CPngBtn* m_exportBtn = nullptr;
     CPngBtn* m_homeBtn = nullptr;
+    CPngBtn* m_profileTitleBtn = nullptr;
 
     CKeyDlg* m_keyDlg = nullptr;
     CMacroDlg* m_macroDlg = nullptr;

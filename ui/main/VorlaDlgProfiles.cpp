@@ -6,6 +6,7 @@
 #include "app/Log.h"
 #include "start/Startup.h"
 #include "app/TextTable.h"
+#include "ui/skin/QtText.h"
 #include "base/Utf.h"
 #include "config/AppConfig.h"
 #include "config/SensorCfg.h"
@@ -118,6 +119,7 @@ void CVorlaDlg::RefreshProfileButtons() {
         if (!b) continue;
         const ProfileFile* p = m_session ? m_session->At(i) : nullptr;
         b->SetText(p ? QString::fromStdString(ProfileName(*p)) : QString());
+        b->setAccessibleName(Q(Text("tc_a11y_profile")).arg(i + 1).arg(b->Text()));
         b->SetChecked(p && m_session->Current() == p);
     }
 }

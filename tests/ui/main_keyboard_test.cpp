@@ -1,0 +1,185 @@
+// The main window with the keyboard only: Tab walks every control of each
+// page in reading order, Ctrl+Tab turns the pages, Alt+digit chooses a
+// profile, Space opens a key button's menu and the menu's keys assign; and
+// every control a Tab reaches tells a screen reader its role and its name.
+#include "MainWindowFixture.h"
+#include "tests/support/WidgetTest.h"
+
+#include "resources/KeyboardSteps.h"
+#include "ui/controls/MenuEx.h"
+#include "ui/controls/PngBtn.h"
+#include "ui/main/AdvDlg.h"
+#include "ui/main/KeyDlg.h"
+#include "ui/main/MacroDlg.h"
+#include "ui/skin/UiTheme.h"
+
+#include <QAccessible>
+#include <QtTest>
+
+#include <set>
+
+using namespace vorla;
+using testmain::MainWorld;
+
+namespace {
+
+CVorlaDlg* OpenActive(MainWorld& w) {
+    CVorlaDlg* dlg = w.Open();
+    if (!dlg) return nullptr;
+    dlg->show();
+    dlg->activateWindow();
+    if (!QTest::qWaitForWindowActive(dlg)) return nullptr;
+    return dlg;
+}
+
+void Key(CVorlaDlg* dlg, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : dlg;
+    QTest::keyClick(to, key, mods);
+    MainWorld::Pump();
+}
+
+// The controls Tab reaches from the first one round to it again.
+std::vector<QWidget*> TabRound(CVorlaDlg* dlg) {
+    std::vector<QWidget*> seen;
+    dlg->setFocus(Qt::OtherFocusReason);
+    Key(dlg, Qt::Key_Tab);
+    QWidget* first = QApplication::focusWidget();
+    for (QWidget* at = first; at && seen.size() < 200;) {
+        seen.push_back(at);
+        Key(dlg, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        if (at == first) break;
+    }
+    return seen;
+}
+
+} // namespace
+
+class MainKeyboardTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<MainWorld> w;
+
+private slots:
+    void initTestCase() { QAccessible::setActive(true); }
+    void cleanup() {
+        DestroyMenuEx();
+        w.reset();
+    }
+
+    void everyPageIsWalkedAndNamed() {
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        CVorlaDlg* dlg = OpenActive(*w);
+        QVERIFY(dlg);
+        for (int page = 1; page <= 4; ++page) {
+            dlg->OnNavigate(page);
+            MainWorld::Pump();
+            const std::vector<QWidget*> round = TabRound(dlg);
+            QVERIFY2(round.size() > 8, qPrintable(QString("page %1: %2 controls").arg(page).arg(round.size())));
+            std::set<QWidget*> unique(round.begin(), round.end());
+            QCOMPARE(unique.size(), round.size());
+            // Every visible control that takes the focus is in the round, and is named.
+            for (QWidget* c : dlg->findChildren<QWidget*>()) {
+                if (!(c->focusPolicy() & Qt::TabFocus) || !c->isVisible() || !c->isEnabled() || c->isWindow()) continue;
+                QVERIFY2(unique.count(c), qPrintable(QString("page %1: %2 not reached").arg(page).arg(c->metaObject()->className())));
+                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
+                QVERIFY(a);
+                QVERIFY2(a->role() != QAccessible::Client && a->role() != QAccessible::NoRole,
+                         qPrintable(QString("page %1: %2 has no role").arg(page).arg(c->metaObject()->className())));
+                QVERIFY2(!a->text(QAccessible::Name).isEmpty(),
+                         qPrintable(QString("page %1: a %2 at %3,%4 has no name").arg(page)
+                                        .arg(c->metaObject()->className()).arg(c->mapTo(dlg, QPoint()).x())
+                                        .arg(c->mapTo(dlg, QPoint()).y())));
+            }
+            // The round is the reading order (top to bottom, left to right), from wherever it began.
+            std::vector<PlacedBox> boxes;
+            for (QWidget* c : round) {
+                const QPoint at = c->mapTo(dlg, QPoint(0, 0));
+                boxes.push_back(PlacedBox{at.x(), at.y(), c->width(), c->height()});
+            }
+            const std::vector<int> order = ReadingOrder(boxes);
+            const size_t start = size_t(std::find(order.begin(), order.end(), 0) - order.begin());
+            for (size_t k = 0; k < order.size(); ++k)
+                QCOMPARE(order[(start + k) % order.size()], int(k));
+            // The focus mark on a control of the page (VORLA_FOCUS_SHOTS=DIR keeps the pictures for docs/).
+            QWidget* inside = nullptr;
+            for (QWidget* c : round) {
+                auto* b = qobject_cast<CPngBtn*>(c);
+                if (!inside && b && !b->IsShaped() && dlg->Page(page)->isAncestorOf(c)) inside = c;
+            }
+            QVERIFY(inside);
+            inside->setFocus(Qt::TabFocusReason);
+            MainWorld::Pump();
+            const QImage shot = dlg->grab().toImage();
+            const QPoint corner = inside->mapTo(dlg, QPoint(0, 0));
+            QCOMPARE(shot.pixelColor(corner), Theme().btnTxtOv);
+            if (const QByteArray dir = qgetenv("VORLA_FOCUS_SHOTS"); !dir.isEmpty()) {
+                const char* names[] = {"buttons", "macros", "dpi", "support"};
+                shot.save(QString("%1/focus-%2.png").arg(QString::fromLocal8Bit(dir)).arg(names[page - 1]));
+            }
+        }
+    }
+
+    void pagesTurnAndProfilesChooseByKeys() {
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        CVorlaDlg* dlg = OpenActive(*w);
+        QVERIFY(dlg);
+        dlg->OnNavigate(1);
+        struct Turn {
+            Qt::KeyboardModifiers mods;
+            int page;
+        } turns[] = {{Qt::ControlModifier, 2}, {Qt::ControlModifier, 3}, {Qt::ControlModifier | Qt::ShiftModifier, 2},
+                     {Qt::ControlModifier | Qt::ShiftModifier, 1}, {Qt::ControlModifier | Qt::ShiftModifier, 4},
+                     {Qt::ControlModifier, 1}};
+        for (const Turn& t : turns) {
+            Key(dlg, Qt::Key_Tab, t.mods);
+            QCOMPARE(dlg->CurrentPage(), t.page);
+        }
+        for (int digit : {2, 5, 1}) {
+            Key(dlg, Qt::Key(Qt::Key_0 + digit), Qt::AltModifier);
+            QCOMPARE(dlg->CurrentIndex(), digit - 1);
+        }
+        Key(dlg, Qt::Key_9, Qt::AltModifier); // names no profile
+        QCOMPARE(dlg->CurrentIndex(), 0);
+        QCOMPARE(w->Boxes(), std::string());
+    }
+
+    void keyButtonByKeysOnly() {
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        CVorlaDlg* dlg = OpenActive(*w);
+        QVERIFY(dlg);
+        dlg->OnNavigate(1);
+        CKeyDlg* page = dlg->KeyPage();
+        CPngBtn* three = page->KeyButton(2);
+        QCOMPARE(QAccessible::queryAccessibleInterface(three)->text(QAccessible::Name),
+                 QString("Button 3: ") + three->Text());
+        // Tab to button 3, Space opens its menu, Down + Enter choose the second row.
+        dlg->setFocus(Qt::OtherFocusReason);
+        for (int i = 0; i < 100 && QApplication::focusWidget() != three; ++i) Key(dlg, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(three));
+        Key(dlg, Qt::Key_Space);
+        QWidget* menu = OpenMenuEx();
+        QVERIFY(menu);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Down);
+        QTest::keyClick(menu, Qt::Key_Return);
+        MainWorld::Pump();
+        QVERIFY(!OpenMenuEx());
+        QCOMPARE(three->Text(), QString("Right click"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(three)->text(QAccessible::Name), QString("Button 3: Right click"));
+        // Escape closes the menu without change.
+        Key(dlg, Qt::Key_Return);
+        QVERIFY(OpenMenuEx());
+        QTest::keyClick(OpenMenuEx(), Qt::Key_Down);
+        QTest::keyClick(OpenMenuEx(), Qt::Key_Escape);
+        MainWorld::Pump();
+        QVERIFY(!OpenMenuEx());
+        QCOMPARE(three->Text(), QString("Right click"));
+        // Space on a window's free spot presses nothing.
+        dlg->setFocus(Qt::OtherFocusReason);
+        Key(dlg, Qt::Key_Space);
+        QVERIFY(!OpenMenuEx());
+    }
+};
+
+QTEST_MAIN(MainKeyboardTest)
+#include "main_keyboard_test.moc"
