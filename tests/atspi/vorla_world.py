@@ -165,5 +165,5 @@ class World:
 
     def click(self, o):
         x, y = self.centre(o)
-        subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"], check=True, timeout=10)
+        subprocess.run(["xdotool", "mousemove", str(x), str(y), "sleep", "0.1", "click", "1"], check=True, timeout=10)
         time.sleep(0.2)

@@ -5,6 +5,7 @@ profile that Apply writes; buttons are pressed through the Action interface.
 And the keyboard alone (xdotool keys, the pointer never moves) does what
 clicks do: the virtual mouse ends with the same bytes."""
 
+import re
 import unittest
 
 import pyatspi
@@ -152,6 +153,9 @@ class WindowAtspiTest(unittest.TestCase):
         else:
             w.click(w.find(role=pyatspi.ROLE_PUSH_BUTTON, name="OK"))
         self.assertTrue(wait_for(lambda: w.find(role=pyatspi.ROLE_RADIO_BUTTON, name="Profile 1: Keys")))
+        # The private X server has no window manager to give the keyboard back
+        # to the main window when the box closes: the test does (no pointer).
+        w.focus_window()
 
         # 4. Apply.
         before = w.mouse()
@@ -161,7 +165,9 @@ class WindowAtspiTest(unittest.TestCase):
         else:
             w.click(w.find(role=pyatspi.ROLE_PUSH_BUTTON, name="Apply"))
         self.assertTrue(wait_for(lambda: w.mouse() != before, 20), "Apply wrote the mouse")
-        return settled(w), w.ctl("profile", "list")
+        # The profile list without the ids (a profile's id is made when it is).
+        names = re.sub(r"0x[0-9a-f]+", "", w.ctl("profile", "list"))
+        return settled(w), names
 
 
 if __name__ == "__main__":

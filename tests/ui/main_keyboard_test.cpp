@@ -159,6 +159,14 @@ private slots:
         Key(dlg, Qt::Key_Space);
         QWidget* menu = OpenMenuEx();
         QVERIFY(menu);
+        // A screen reader finds the menu below the button, named after it.
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(three);
+        QAccessibleInterface* below = button->child(button->childCount() - 1);
+        QVERIFY(below);
+        QCOMPARE(below->object(), static_cast<QObject*>(menu));
+        QCOMPARE(below->parent(), button);
+        QCOMPARE(below->text(QAccessible::Name), button->text(QAccessible::Name));
+        QVERIFY(button->state().expanded);
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);

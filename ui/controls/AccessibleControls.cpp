@@ -1,6 +1,7 @@
 #include "ui/controls/AccessibleControls.h"
 
 #include "ui/controls/ColorSwatch.h"
+#include "ui/controls/MenuEx.h"
 #include "ui/controls/PaletteButton.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/PngSliderBase.h"
@@ -53,7 +54,20 @@ public:
             if (r == QAccessible::PageTab) s.selected = Button()->Checked();
         }
         if (r == QAccessible::Button && Button()->GetType() == CPngBtn::Toggle && Button()->Checked()) s.pressed = true;
+        if (Menu()) s.expanded = true;
         return s;
+    }
+    // The menu the button opened is its last child while it is open.
+    QWidget* Menu() const { return OpenMenuExOpener() == widget() ? OpenMenuEx() : nullptr; }
+    int childCount() const override { return QAccessibleWidget::childCount() + (Menu() ? 1 : 0); }
+    QAccessibleInterface* child(int index) const override {
+        const int own = QAccessibleWidget::childCount();
+        if (index == own && Menu()) return QAccessible::queryAccessibleInterface(Menu());
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (Menu() && child && child->object() == Menu()) return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
     }
     QStringList actionNames() const override {
         QStringList names;
@@ -177,7 +191,12 @@ public:
         }
         return QAccessibleWidget::text(t);
     }
-    int childCount() const override { return m_rows->RowCount(); }
+    QAccessibleInterface* parent() const override {
+        if (QWidget* opener = m_rows->RowsOpener()) return QAccessible::queryAccessibleInterface(opener);
+        return QAccessibleWidget::parent();
+    }
+    // The rows, then an open sub-menu.
+    int childCount() const override { return m_rows->RowCount() + (m_rows->OpenSubRows() ? 1 : 0); }
     QAccessibleInterface* child(int index) const override;
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override {
@@ -252,6 +271,7 @@ private:
 
 QAccessibleInterface* RowsAccessible::child(int index) const {
     if (index < 0 || index >= childCount()) return nullptr;
+    if (index == m_rows->RowCount()) return QAccessible::queryAccessibleInterface(m_rows->OpenSubRows());
     if (size_t(index) >= m_children.size()) m_children.resize(size_t(index) + 1, 0);
     QAccessible::Id& id = m_children[size_t(index)];
     if (!id) id = QAccessible::registerAccessibleInterface(new RowAccessible(widget(), index));
@@ -259,6 +279,7 @@ QAccessibleInterface* RowsAccessible::child(int index) const {
 }
 
 int RowsAccessible::indexOfChild(const QAccessibleInterface* child) const {
+    if (child && m_rows->OpenSubRows() && child->object() == m_rows->OpenSubRows()) return m_rows->RowCount();
     for (size_t i = 0; i < m_children.size(); ++i)
         if (m_children[i] && QAccessible::accessibleInterface(m_children[i]) == child) return int(i);
     return -1;

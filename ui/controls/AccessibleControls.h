@@ -37,6 +37,10 @@ public:
     virtual void PressRow(int row) = 0;
     // The row the keyboard is on, -1 for none.
     virtual int CurrentRow() const = 0;
+    // A menu: the control that opened it (its parent for a screen reader),
+    // and the sub-menu it has open (its last child).
+    virtual QWidget* RowsOpener() const { return nullptr; }
+    virtual QWidget* OpenSubRows() const { return nullptr; }
 };
 
 } // namespace vorla

@@ -113,6 +113,8 @@ public:
     }
     void PressRow(int row) override { Activate(row); }
     int CurrentRow() const override { return m_hover; }
+    QWidget* RowsOpener() const override;
+    QWidget* OpenSubRows() const override { return m_child; }
 
     MenuPopup* Child() const { return m_child; }
     const std::vector<int>& Rows() const { return m_rows; }
@@ -255,6 +257,12 @@ private:
 };
 
 QPointer<MenuPopup> g_open;
+QPointer<QWidget> g_opener;
+
+QWidget* MenuPopup::RowsOpener() const {
+    if (m_parentPopup) return m_parentPopup;
+    return g_opener;
+}
 
 QImage LoadMenuPicture(const std::string& path) {
     QImage img = LoadSkinImage(path);
@@ -287,8 +295,11 @@ void CreateMenuEx(HWND owner, int itemHeight, int width, const QPoint& screenPos
         if (t.size() > kMenuTextMax) it.text = t.left(kMenuTextMax).toStdString();
     }
     auto* popup = new MenuPopup(session, kMenuTopLevel, nullptr);
-    // A screen reader names the menu after the control that opened it.
-    if (auto* opener = qobject_cast<CPngBtn*>(QApplication::focusWidget())) popup->setAccessibleName(opener->SpokenName());
+    // A screen reader finds the menu below the control that opened it, and
+    // names it after that control.
+    CPngBtn* opener = CPngBtn::LastPressed();
+    g_opener = opener;
+    if (opener) popup->setAccessibleName(opener->SpokenName());
     popup->move(screenPos);
     g_open = popup;
     popup->show();
@@ -300,5 +311,7 @@ void DestroyMenuEx() {
 }
 
 QWidget* OpenMenuEx() { return g_open && g_open->isVisible() ? g_open.data() : nullptr; }
+
+QWidget* OpenMenuExOpener() { return OpenMenuEx() ? g_opener.data() : nullptr; }
 
 } // namespace vorla

@@ -35,4 +35,8 @@ void DestroyMenuEx();
 // The open top-level popup window (null when none), for tests and checks.
 QWidget* OpenMenuEx();
 
+// The control that opened the open menu (the button last pressed when it
+// opened), null when none: a screen reader finds the menu below it.
+QWidget* OpenMenuExOpener();
+
 } // namespace vorla

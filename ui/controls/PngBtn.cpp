@@ -21,7 +21,13 @@ CPngBtn::CPngBtn(QWidget* parent) : QAbstractButton(parent) {
     // The keyboard reaches it with Tab; a click leaves the focus (and its mark) where it was.
     setFocusPolicy(Qt::TabFocus);
     InstallAccessibleControls();
+    // Connected first: set before the page's own slot runs.
+    connect(this, &QAbstractButton::clicked, this, [this] { s_lastPressed = this; });
 }
+
+QPointer<CPngBtn> CPngBtn::s_lastPressed;
+
+CPngBtn* CPngBtn::LastPressed() { return s_lastPressed.data(); }
 
 void CPngBtn::SetPictures(const QImage& normal, const QImage& hover, const QImage& pressed) {
     m_normal = normal;

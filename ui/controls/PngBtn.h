@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QImage>
+#include <QPointer>
 
 #include <string>
 
@@ -65,6 +66,10 @@ public:
 
     bool Hovering() const { return m_hovering; }
 
+    // The button whose click is being handled, or was handled last (a menu
+    // it opens hangs below it for a screen reader); null once it is gone.
+    static CPngBtn* LastPressed();
+
     // The picture and text colour the current state draws (for checks).
     enum class Look { Normal, Hover, Pressed, Disabled, Highlight };
     Look CurrentLook() const;
@@ -109,6 +114,7 @@ private:
     int m_uiDebug = 0;
     Role m_role = Role::Auto;
     FocusMarkState m_mark;
+    static QPointer<CPngBtn> s_lastPressed;
 };
 
 // ---------------------------------------------------------------------------
