@@ -5,6 +5,7 @@
 // catalogue stores from its result.
 #include "ui/dialogs/ChijiDlg.h"
 
+#include "KeyboardRound.h"
 #include "MessageRecorder.h"
 #include "MsgSkin.h"
 #include "RealAssignmentDialogs.h"
@@ -203,6 +204,20 @@ private slots:
         QVERIFY(dlg.OptionRadio(0)->isVisible());
         QCOMPARE(dlg.OptionRadio(1)->isVisible(), scope);
         QCOMPARE(dlg.OptionRadio(2)->isVisible(), burst);
+    }
+
+    void everyControlByKeyboardAndNamed() {
+        TestSkin skin;
+        testsupport::BundledTexts texts;
+        AddGunPictures(skin);
+        ProfileFile profile = GunProfile();
+        CChijiDlg dlg(nullptr, profile, KeyAssign{});
+        dlg.show();
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        std::vector<QWidget*> round;
+        testsupport::CheckKeyboardRound(&dlg, round);
+        QVERIFY(round.size() >= 4);
     }
 
     void showingAGunResetsItsValue() {

@@ -6,6 +6,7 @@
 #include "ui/dialogs/PickClrDlg.h"
 
 #include "SignalLog.h"
+#include "KeyboardRound.h"
 #include "MsgSkin.h"
 #include "ui/controls/PngBtn.h"
 
@@ -102,6 +103,26 @@ private slots:
         ClickSwatch(swatch);
         QCOMPARE(swatch.Color(), QColor(255, 255, 0));
         QCOMPARE(told.All(), (std::vector<Signalled>{{"colorChanged", {-1, 0xFFFF00}}}));
+    }
+
+    void pickerByKeyboardAndNamed() {
+        TestSkin skin;
+        testsupport::BundledTexts texts;
+        AddDialogPictures(skin);
+        CPickClrDlg picker(nullptr);
+        picker.show();
+        picker.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        std::vector<QWidget*> round;
+        testsupport::CheckKeyboardRound(&picker, round);
+        QVERIFY(round.size() >= 8); // seven colours and OK at least
+        // Space chooses a colour, as a click does; Escape then leaves without it.
+        picker.PaletteButton(5)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(picker.PaletteButton(5), Qt::Key_Space);
+        QVERIFY(picker.PaletteButton(5)->Selected());
+        QTest::keyClick(picker.PaletteButton(5), Qt::Key_Escape);
+        QVERIFY(!picker.isVisible());
+        QCOMPARE(picker.result(), int(QDialog::Rejected));
     }
 
     void pickerSelectionFollowsEveryClick() {

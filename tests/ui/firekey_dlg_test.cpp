@@ -3,6 +3,7 @@
 // the keys it swallows, and what the catalogue stores from its result.
 #include "ui/dialogs/FirekeyDlg.h"
 
+#include "KeyboardRound.h"
 #include "MessageRecorder.h"
 #include "MsgSkin.h"
 #include "RealAssignmentDialogs.h"
@@ -116,6 +117,25 @@ private slots:
         QCOMPARE(dlg.CountField()->text(), count);
         QCOMPARE(int(dlg.Key()), key);
         QCOMPARE(dlg.KeyCaption(), caption);
+    }
+
+    void everyControlByKeyboardAndNamed() {
+        TestSkin skin;
+        testsupport::BundledTexts texts;
+        AddFirekeyPictures(skin);
+        CFirekeyDlg dlg(nullptr, KeyAssign{});
+        dlg.show();
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        std::vector<QWidget*> round;
+        testsupport::CheckKeyboardRound(&dlg, round);
+        QVERIFY(round.size() >= 4);
+        // Space on the key button opens its menu, as a click does.
+        while (QApplication::focusWidget() != dlg.KeyButton()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(dlg.KeyButton(), Qt::Key_Space);
+        QVERIFY(OpenMenuEx());
+        QTest::keyClick(OpenMenuEx(), Qt::Key_Escape);
+        QVERIFY(!OpenMenuEx());
     }
 
     void theKeyMenuOffersThreeClicksAndTheKeyboard() {

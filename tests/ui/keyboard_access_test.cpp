@@ -11,6 +11,8 @@
 #include "ui/controls/PngHSliderEx.h"
 #include "ui/controls/PngSlider.h"
 #include "ui/controls/TreeCtrlEx.h"
+#include "ui/controls/ProgressArea.h"
+#include "ui/main/ProgressDlg.h"
 #include "ui/skin/UiTheme.h"
 
 #include "MessageRecorder.h"
@@ -323,6 +325,26 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QVERIFY(!OpenMenuEx());
         QCOMPARE(owner.Messages().size(), size_t(1));
+    }
+
+    void writeProgressForAScreenReader() {
+        TestSkin skin;
+        skin.Add("progress_nr.png", QSize(530, 120), QColor(30, 30, 30));
+        skin.Add("progress_ov.png", QSize(530, 120), QColor(0, 157, 192));
+        skin.Add("exit_nr.png", QSize(20, 20), Qt::gray);
+        skin.Add("exit_ov.png", QSize(20, 20), Qt::white);
+        CProgressDlg dlg(nullptr);
+        QVERIFY(dlg.Ready());
+        dlg.SetText("Writing the profile");
+        dlg.OnApplyProgress(40, 0);
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(dlg.ProgressArea());
+        QCOMPARE(int(bar->role()), int(QAccessible::ProgressBar));
+        QCOMPARE(bar->text(QAccessible::Name), QString("Writing the profile"));
+        QCOMPARE(bar->valueInterface()->currentValue().toInt(), 40);
+        QCOMPARE(bar->valueInterface()->maximumValue().toInt(), 100);
+        bar->valueInterface()->setCurrentValue(90); // only the write moves it
+        QCOMPARE(bar->valueInterface()->currentValue().toInt(), 40);
+        QCOMPARE(QAccessible::queryAccessibleInterface(dlg.CloseButton())->text(QAccessible::Name), QString("Close"));
     }
 
     void colourSquaresByKeys() {

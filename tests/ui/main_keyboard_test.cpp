@@ -2,6 +2,7 @@
 // page in reading order, Ctrl+Tab turns the pages, Alt+digit chooses a
 // profile, Space opens a key button's menu and the menu's keys assign; and
 // every control a Tab reaches tells a screen reader its role and its name.
+#include "KeyboardRound.h"
 #include "MainWindowFixture.h"
 #include "tests/support/WidgetTest.h"
 
@@ -38,21 +39,6 @@ void Key(CVorlaDlg* dlg, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifie
     MainWorld::Pump();
 }
 
-// The controls Tab reaches from the first one round to it again.
-std::vector<QWidget*> TabRound(CVorlaDlg* dlg) {
-    std::vector<QWidget*> seen;
-    dlg->setFocus(Qt::OtherFocusReason);
-    Key(dlg, Qt::Key_Tab);
-    QWidget* first = QApplication::focusWidget();
-    for (QWidget* at = first; at && seen.size() < 200;) {
-        seen.push_back(at);
-        Key(dlg, Qt::Key_Tab);
-        at = QApplication::focusWidget();
-        if (at == first) break;
-    }
-    return seen;
-}
-
 } // namespace
 
 class MainKeyboardTest : public QObject {
@@ -73,33 +59,10 @@ private slots:
         for (int page = 1; page <= 4; ++page) {
             dlg->OnNavigate(page);
             MainWorld::Pump();
-            const std::vector<QWidget*> round = TabRound(dlg);
+            std::vector<QWidget*> round;
+            testsupport::CheckKeyboardRound(dlg, round);
+            if (QTest::currentTestFailed()) return;
             QVERIFY2(round.size() > 8, qPrintable(QString("page %1: %2 controls").arg(page).arg(round.size())));
-            std::set<QWidget*> unique(round.begin(), round.end());
-            QCOMPARE(unique.size(), round.size());
-            // Every visible control that takes the focus is in the round, and is named.
-            for (QWidget* c : dlg->findChildren<QWidget*>()) {
-                if (!(c->focusPolicy() & Qt::TabFocus) || !c->isVisible() || !c->isEnabled() || c->isWindow()) continue;
-                QVERIFY2(unique.count(c), qPrintable(QString("page %1: %2 not reached").arg(page).arg(c->metaObject()->className())));
-                QAccessibleInterface* a = QAccessible::queryAccessibleInterface(c);
-                QVERIFY(a);
-                QVERIFY2(a->role() != QAccessible::Client && a->role() != QAccessible::NoRole,
-                         qPrintable(QString("page %1: %2 has no role").arg(page).arg(c->metaObject()->className())));
-                QVERIFY2(!a->text(QAccessible::Name).isEmpty(),
-                         qPrintable(QString("page %1: a %2 at %3,%4 has no name").arg(page)
-                                        .arg(c->metaObject()->className()).arg(c->mapTo(dlg, QPoint()).x())
-                                        .arg(c->mapTo(dlg, QPoint()).y())));
-            }
-            // The round is the reading order (top to bottom, left to right), from wherever it began.
-            std::vector<PlacedBox> boxes;
-            for (QWidget* c : round) {
-                const QPoint at = c->mapTo(dlg, QPoint(0, 0));
-                boxes.push_back(PlacedBox{at.x(), at.y(), c->width(), c->height()});
-            }
-            const std::vector<int> order = ReadingOrder(boxes);
-            const size_t start = size_t(std::find(order.begin(), order.end(), 0) - order.begin());
-            for (size_t k = 0; k < order.size(); ++k)
-                QCOMPARE(order[(start + k) % order.size()], int(k));
             // The focus mark on a control of the page (VORLA_FOCUS_SHOTS=DIR keeps the pictures for docs/).
             QWidget* inside = nullptr;
             for (QWidget* c : round) {

@@ -4,6 +4,7 @@
 #include "ui/dialogs/MsgDlg.h"
 #include "ui/dialogs/QtUserDialogs.h"
 
+#include "KeyboardRound.h"
 #include "MsgSkin.h"
 #include "app/TextTable.h"
 #include "ui/controls/PngBtn.h"
@@ -167,6 +168,35 @@ private slots:
         QVERIFY(!CMsgDlg::NumberInput(nullptr, "How many?", n));
         QCOMPARE(n, 0);
         QCOMPARE(CMsgDlg::Message(nullptr, "x"), int(QDialog::Rejected));
+    }
+
+    void everyControlByKeyboardAndNamed_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("message") << 1;
+        QTest::newRow("text input") << 2;
+        QTest::newRow("number input") << 3;
+        QTest::newRow("question") << 5;
+        // (The key capture takes every key, Tab too: its box is left out.)
+    }
+    void everyControlByKeyboardAndNamed() {
+        QFETCH(int, kind);
+        TestSkin skin;
+        AddDialogPictures(skin);
+        CMsgDlg dlg(nullptr, CMsgDlg::MsgKind(kind), "Sure?");
+        dlg.show();
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        std::vector<QWidget*> round;
+        testsupport::CheckKeyboardRound(&dlg, round);
+        QVERIFY(round.size() >= 2);
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&dlg);
+        QCOMPARE(int(a->role()), int(QAccessible::Dialog));
+        QCOMPARE(a->text(QAccessible::Name), QString("Tips"));
+        QCOMPARE(a->text(QAccessible::Description), QString("Sure?"));
+        // Tab to OK and Space presses it.
+        while (QApplication::focusWidget() != dlg.OkButton()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(dlg.OkButton(), Qt::Key_Space);
+        QVERIFY(!dlg.isVisible());
     }
 
     void escapeCancels() {

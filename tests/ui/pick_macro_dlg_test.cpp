@@ -4,6 +4,7 @@
 // clicks, dragging, and a missing background.
 #include "ui/dialogs/PickMacroDlg.h"
 
+#include "KeyboardRound.h"
 #include "MessageRecorder.h"
 #include "TestSkin.h"
 #include "app/TextTable.h"
@@ -166,6 +167,26 @@ private slots:
         QCOMPARE(MacroList().Count(), size_t(0));
         QCOMPARE(dlg.Tree()->FindNode(Find(*dlg.Tree(), "Reload"))->data, 0x010203u);
         QVERIFY(skin.boxes.Boxes().empty());
+    }
+
+    void everyControlByKeyboardAndNamed() {
+        TestSkin skin;
+        testsupport::BundledTexts texts;
+        AddPickerPictures(skin);
+        Library lib;
+        lib.Fill();
+        CPickMacroDlg dlg(nullptr, lib.root, true);
+        dlg.show();
+        dlg.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        std::vector<QWidget*> round;
+        testsupport::CheckKeyboardRound(&dlg, round);
+        QVERIFY(round.size() >= 3);
+        // The tree by keys: Down chooses the first row, as a click does.
+        CTreeCtrlEx& tree = *dlg.Tree();
+        tree.setFocus(Qt::TabFocusReason);
+        QTest::keyClick(&tree, Qt::Key_Down);
+        QVERIFY(tree.Selected() != kTreeNone);
     }
 
     void okNeedsAMacro() {

@@ -5,6 +5,7 @@
 #include "ui/controls/PaletteButton.h"
 #include "ui/controls/PngBtn.h"
 #include "ui/controls/PngSliderBase.h"
+#include "ui/controls/ProgressArea.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -84,6 +85,28 @@ public:
         }
         QAccessibleWidget::doAction(name);
     }
+};
+
+// ---------------------------------------------------------------------------
+// The write's progress: a progress bar named by its window's text.
+
+class ProgressAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ProgressAccessible(CProgressArea* a) : QAccessibleWidget(a, QAccessible::ProgressBar) {}
+    CProgressArea* Area() const { return static_cast<CProgressArea*>(widget()); }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value) return QString::number(Area()->Value());
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return Area()->Value(); }
+    void setCurrentValue(const QVariant&) override {} // the write moves it, nobody else
+    QVariant maximumValue() const override { return Area()->Maximum(); }
+    QVariant minimumValue() const override { return Area()->Minimum(); }
+    QVariant minimumStepSize() const override { return 1; }
 };
 
 // ---------------------------------------------------------------------------
@@ -292,6 +315,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     if (auto* t = qobject_cast<SliderThumbBase*>(w)) return new SliderAccessible(t);
     if (qobject_cast<SliderBarBase*>(w)) return new SliderBarAccessible(w);
     if (auto* s = qobject_cast<CColorSwatch*>(w)) return new SwatchAccessible(s);
+    if (auto* a = qobject_cast<CProgressArea*>(w)) return new ProgressAccessible(a);
     if (auto* p = qobject_cast<CPaletteButton*>(w)) return new PaletteAccessible(p);
     if (auto* rows = dynamic_cast<AccessibleRows*>(w)) return new RowsAccessible(w, rows);
     return nullptr;

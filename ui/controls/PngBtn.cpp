@@ -1,5 +1,6 @@
 #include "ui/controls/PngBtn.h"
 
+#include "app/TextTable.h"
 #include "platform/UserDialogs.h"
 #include "resources/SkinFolder.h"
 #include "ui/skin/InterfaceFont.h"
@@ -305,6 +306,19 @@ CPngBtn* Make(QWidget* parent, const Pictures& p, const QPoint& pos, const QStri
     return b;
 }
 
+// A button of the skin's window pictures shows no text: a screen reader
+// hears what it does.
+// (A language file without the key still gives a name.)
+void NameByPicture(CPngBtn* b, const std::string& normalPicture) {
+    if (!b || !b->Text().isEmpty()) return;
+    const auto name = [](const char* key, const char* fallback) {
+        const std::string& text = Text(key);
+        return QString::fromStdString(text.empty() ? fallback : text);
+    };
+    if (normalPicture == "exit_nr.png") b->setAccessibleName(name("tc_a11y_close", "Close"));
+    else if (normalPicture == "min_nr.png") b->setAccessibleName(name("tc_a11y_minimize", "Minimise"));
+}
+
 void SetPiece(CPngBtn* b, const SkinBackground& background, const QRect& rect) {
     background.Piece(rect, b, [b](const QImage& piece) { b->SetBackground(piece); });
 }
@@ -327,6 +341,7 @@ CPngBtn* NewSmallPngButton(QWidget* parent, const std::string& nr, const std::st
     if (!LoadThree("NewSmallPngButton", SkinPath(nr), SkinPath(ov), SkinPath(dn), p)) return nullptr;
     Cut(p, source);
     CPngBtn* b = Make(parent, p, rect.topLeft(), text);
+    NameByPicture(b, nr);
     SetPiece(b, background, rect);
     return b;
 }
@@ -338,6 +353,7 @@ CPngBtn* NewSmallPngButton3(QWidget* parent, const std::string& nr, const std::s
     if (!LoadThree("NewSmallPngButton3", SkinPath(nr), SkinPath(ov), SkinPath(dn), p)) return nullptr;
     Cut(p, source);
     CPngBtn* b = Make(parent, p, pos, text);
+    NameByPicture(b, nr);
     b->SetType(type);
     SetPiece(b, background, QRect(bgPoint ? *bgPoint : pos, p.nr.size()));
     return b;

@@ -408,7 +408,10 @@ TreeItem ItemOfRow(const TreeModel& model, int row) {
 } // namespace
 
 QString CTreeCtrlEx::RowText(int row) const {
-    return QString::fromStdString(m_model->ItemText(ItemOfRow(*m_model, row)));
+    const TreeItem item = ItemOfRow(*m_model, row);
+    const QString text = QString::fromStdString(m_model->ItemText(item));
+    const TreeNode* node = m_model->Node(item);
+    return text.isEmpty() && node && m_spokenName ? m_spokenName(*node) : text;
 }
 
 QRect CTreeCtrlEx::RowRect(int row) const {

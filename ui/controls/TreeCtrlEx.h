@@ -20,6 +20,8 @@
 #include <QHash>
 #include <QImage>
 
+#include <functional>
+
 namespace vorla {
 
 class CTreeCtrlEx : public QAbstractScrollArea, public AccessibleRows {
@@ -86,6 +88,9 @@ public:
     QString TooltipText() const { return m_tooltip; }
     int Indent() const { return m_indent; }
 
+    // What a screen reader hears for an item that shows only a picture.
+    void SetSpokenNames(std::function<QString(const TreeNode&)> name) { m_spokenName = std::move(name); }
+
     // The rows a screen reader sees: the shown items, in display order.
     QAccessible::Role RowsRole() const override { return QAccessible::Tree; }
     QAccessible::Role RowRole() const override { return QAccessible::TreeItem; }
@@ -149,6 +154,7 @@ protected:
     int m_indent = 19;
     TreeItem m_hover = kTreeNone;
     FocusMarkState m_mark;
+    std::function<QString(const TreeNode&)> m_spokenName;
     QString m_tooltip;
     QHash<QString, QImage> m_pictures;
 };

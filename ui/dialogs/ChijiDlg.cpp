@@ -111,7 +111,9 @@ void CChijiDlg::Build() {
         const QPoint at = kFirstOption + QPoint(0, kOptionStep * o);
         m_options[o] = NewSmallPngButton3(this, "radio_nr.png", "radio_nr.png", "radio_dn.png", at, bg, nullptr,
                                           nullptr, CPngBtn::Toggle);
-        if (m_options[o]) connect(m_options[o], &QAbstractButton::clicked, this, [this, o] { SelectOption(o); });
+        if (!m_options[o]) continue;
+        m_options[o]->SetRole(CPngBtn::Role::Radio);
+        connect(m_options[o], &QAbstractButton::clicked, this, [this, o] { SelectOption(o); });
     }
 
     m_valueField = NewNumberField(kValueField);
@@ -119,16 +121,26 @@ void CChijiDlg::Build() {
     m_speedField = NewNumberField(kSpeedField);
     connect(m_speedField, &QLineEdit::textEdited, this, &CChijiDlg::OnSpeedEdited);
     m_speedField->setVisible(c.ShowGunSpeed != 0);
+    // A screen reader names the controls by the labels the face draws beside them.
+    static const char* const optionLabels[3] = {"tc_chiji5", "tc_chiji8", "tc_chiji6"};
+    for (int o = 0; o < kGunOptionCount && o < 3; ++o)
+        if (m_options[o]) m_options[o]->setAccessibleName(Q(Text(optionLabels[o])));
+    m_valueField->setAccessibleName(Q(Text("tc_chiji16")));
+    m_speedField->setAccessibleName(Q(Text("tc_chiji13")));
 
     m_swatch = new CColorSwatch(this);
     m_swatch->setGeometry(kSwatch);
+    m_swatch->setAccessibleName(Q(Text("tc_chiji18")));
     m_swatch->show();
 
     for (int i = 0; i < 2; ++i) {
         const QPoint at(kFirstOption.x(), kTriggerTop + kTriggerStep * i);
         m_triggers[i] = NewSmallPngButton3(this, "radio_nr.png", "radio_nr.png", "radio_dn.png", at, bg, nullptr,
                                            nullptr, CPngBtn::Toggle);
-        if (m_triggers[i]) connect(m_triggers[i], &QAbstractButton::clicked, this, [this, i] { SelectTrigger(i); });
+        if (!m_triggers[i]) continue;
+        m_triggers[i]->SetRole(CPngBtn::Role::Radio);
+        m_triggers[i]->setAccessibleName(Q(Text(i == 0 ? "tc_chiji10" : "tc_chiji11")));
+        connect(m_triggers[i], &QAbstractButton::clicked, this, [this, i] { SelectTrigger(i); });
     }
     SelectTrigger((m_profile.dwGunOptions & kGunTriggerBit) ? 1 : 0);
 
@@ -143,6 +155,8 @@ void CChijiDlg::Build() {
     m_list->SetScaling(CTreeCtrlImageEx::Scaling::None);
     m_list->SetNotifyOnlyOnChange(false); // every click shows the gun again
     connect(m_list, &CTreeCtrlEx::itemClicked, this, &CChijiDlg::OnGunListClick);
+    m_list->SetSpokenNames([](const TreeNode& node) { return QString::fromLatin1(GunName(node.data)); });
+    m_list->setAccessibleName(Q(Text("tc_chiji12")));
     for (int g = 0; g < kGunCount; ++g) {
         const std::string base = GunPictureBase(g);
         m_list->InsertPictureItem(kTreeRoot, ChijiSkinPath(base + ".png"), ChijiSkinPath(base + "-ov.png"), uint32_t(g));

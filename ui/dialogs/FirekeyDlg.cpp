@@ -112,6 +112,11 @@ void CFirekeyDlg::Build() {
 
     m_speedField = NewNumberField(kSpeedField, m_speed);
     m_countField = NewNumberField(kCountField, m_count);
+    // A screen reader names the fields and the key button by the labels above them.
+    m_speedField->setAccessibleName(Q(Text("tc_str2")));
+    m_countField->setAccessibleName(Q(Text("tc_str1")));
+    if (m_keyButton) m_keyButton->setAccessibleName(Q(Text("tc_fire")));
+    setAccessibleName(Q(Text("tc_fire")));
 }
 
 int CFirekeyDlg::exec() {

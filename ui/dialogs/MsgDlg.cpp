@@ -61,6 +61,10 @@ CMsgDlg::CMsgDlg(QWidget* owner, MsgKind kind, const QString& text, bool singleK
     setObjectName(kMsgTopWindowText);
     setFont(UiFont());
     m_title = TextOr("tc_tips", "Tips");
+    // A screen reader reads the caption the face shows and the message (the
+    // window title stays the name other programs find the box by).
+    setAccessibleName(m_title);
+    setAccessibleDescription(text);
     if (kind == KindKeyCapture) m_capture = std::make_unique<vorla::KeyCapture>(singleKey, modifierBoxes);
     SetBackground(LoadSkinImage(SkinPath("msg_nr.png")));
     if (Ready()) GrowToText();
@@ -117,6 +121,7 @@ void CMsgDlg::Build() {
         m_edit->setFont(DialogFont(16, 600));
         m_edit->setStyleSheet(EditStyleSheet());
         m_edit->setMaxLength(259);
+        m_edit->setAccessibleName(m_text); // the prompt above it
         if (m_kind == KindNumber) m_edit->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]*"), m_edit));
         if (m_kind == KindKeyCapture) {
             m_edit->setReadOnly(true);
@@ -138,6 +143,7 @@ void CMsgDlg::Build() {
             if (m_boxes[i]) {
                 m_boxes[i]->resize(17, 17);
                 m_boxes[i]->SetAutoToggle(true);
+                m_boxes[i]->setAccessibleName(QString::fromLatin1(kBoxes[i].label));
                 m_boxes[i]->installEventFilter(this);
             }
         }

@@ -7,6 +7,7 @@
 #include "ui/skin/InterfaceFont.h"
 #include "ui/skin/SkinImage.h"
 #include "ui/controls/PngBtn.h"
+#include "ui/controls/ProgressArea.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -32,6 +33,11 @@ CProgressDlg::CProgressDlg(QWidget* owner)
     m_close = NewSmallPngButton3(this, "exit_nr.png", "exit_ov.png", "exit_ov.png", QPoint(width() - 42, 10),
                                  &Background());
     if (m_close) connect(m_close, &CPngBtn::clicked, this, [this] { reject(); });
+    // The bar as a screen reader sees it: below the text, between the bar's ends.
+    m_area = new CProgressArea(this, kMinimum, kMaximum);
+    m_area->setGeometry(kBarLeft, TextRect().bottom() + 1, kBarRight - kBarLeft, height() - TextRect().bottom() - 1);
+    m_area->setAccessibleName(m_text);
+    setAccessibleName(m_text);
 }
 
 int CProgressDlg::exec() {
@@ -49,6 +55,8 @@ void CProgressDlg::SetWriting(bool writing) {
 
 void CProgressDlg::SetText(const QString& text) {
     m_text = text;
+    if (m_area) m_area->setAccessibleName(text);
+    setAccessibleName(text);
     update();
 }
 
@@ -69,6 +77,7 @@ int CProgressDlg::BarEnd(int position) {
 LRESULT CProgressDlg::OnApplyProgress(WPARAM wParam, LPARAM) {
     const int position = int(wParam);
     m_position = position < kMinimum || position > kMaximum ? kMinimum : position;
+    if (m_area) m_area->SetValue(m_position);
     repaint();
     return 0;
 }

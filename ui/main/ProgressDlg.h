@@ -12,6 +12,7 @@
 namespace vorla {
 
 class CPngBtn;
+class CProgressArea;
 
 class CProgressDlg : public SkinnedDialog, public MessageWindow<CProgressDlg> {
     Q_OBJECT
@@ -50,6 +51,8 @@ public:
     LRESULT OnCloseMessage(WPARAM wParam, LPARAM lParam);
 
     CPngBtn* CloseButton() const { return m_close; }
+    // The bar as a screen reader sees it.
+    CProgressArea* ProgressArea() const { return m_area; }
     static QRect TextRect() { return QRect(15, 12, 440, 20); }
 
 protected:
@@ -60,6 +63,7 @@ protected:
 private:
     QImage m_bar;
     CPngBtn* m_close = nullptr;
+    CProgressArea* m_area = nullptr;
     int m_position = kMinimum;
     QString m_text;
     bool m_writing = false;

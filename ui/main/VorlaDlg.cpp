@@ -354,14 +354,8 @@ bool CVorlaDlg::BuildControls() {
     m_minBtn = NewSmallPngButton3(this, "min_nr.png", "min_ov.png", "min_ov.png", min, bg);
     m_closeBtn = NewSmallPngButton3(this, "exit_nr.png", "exit_ov.png", "exit_ov.png",
                                     min + QPoint(kSmallButton + kCloseGap, 0), bg);
-    if (m_minBtn) {
-        m_minBtn->setAccessibleName(Q(Text("tc_a11y_minimize")));
-        connect(m_minBtn, &CPngBtn::clicked, this, &CVorlaDlg::OnMinimize);
-    }
-    if (m_closeBtn) {
-        m_closeBtn->setAccessibleName(Q(Text("tc_a11y_close")));
-        connect(m_closeBtn, &CPngBtn::clicked, this, &CVorlaDlg::OnCloseButton);
-    }
+    if (m_minBtn) connect(m_minBtn, &CPngBtn::clicked, this, &CVorlaDlg::OnMinimize);
+    if (m_closeBtn) connect(m_closeBtn, &CPngBtn::clicked, this, &CVorlaDlg::OnCloseButton);
 
     // Page buttons.
     for (int i = 0; i < 4; ++i) {
