@@ -15,6 +15,7 @@
 #include "ui/skin/UiTheme.h"
 
 #include <QAccessible>
+#include <QDirIterator>
 #include <QtTest>
 
 #include <set>
@@ -54,6 +55,19 @@ private slots:
 
     void everyPageIsWalkedAndNamed() {
         w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        const QByteArray shots = qgetenv("VORLA_FOCUS_SHOTS");
+        if (!shots.isEmpty()) {
+            // The pictures for docs/ show the bundled skin, not the test's plain one.
+            const QString from = VORLA_BIN_DIR "/skins", to = QString::fromStdString(w->AppFolder() + "skins");
+            QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString file = it.next();
+                const QString target = to + file.mid(from.size());
+                QDir().mkpath(QFileInfo(target).path());
+                QFile::remove(target);
+                QFile::copy(file, target);
+            }
+        }
         CVorlaDlg* dlg = OpenActive(*w);
         QVERIFY(dlg);
         for (int page = 1; page <= 4; ++page) {
@@ -65,19 +79,23 @@ private slots:
             QVERIFY2(round.size() > 8, qPrintable(QString("page %1: %2 controls").arg(page).arg(round.size())));
             // The focus mark on a control of the page (VORLA_FOCUS_SHOTS=DIR keeps the pictures for docs/).
             QWidget* inside = nullptr;
-            for (QWidget* c : round) {
-                auto* b = qobject_cast<CPngBtn*>(c);
-                if (!inside && b && !b->IsShaped() && dlg->Page(page)->isAncestorOf(c)) inside = c;
-            }
+            for (int pass = 0; pass < 2 && !inside; ++pass)
+                for (QWidget* c : round) {
+                    auto* b = qobject_cast<CPngBtn*>(c);
+                    // A button with a text first: its mark is seen best.
+                    if (!inside && b && !b->IsShaped() && dlg->Page(page)->isAncestorOf(c) &&
+                        (pass == 1 || !b->Text().isEmpty()))
+                        inside = c;
+                }
             QVERIFY(inside);
             inside->setFocus(Qt::TabFocusReason);
             MainWorld::Pump();
             const QImage shot = dlg->grab().toImage();
             const QPoint corner = inside->mapTo(dlg, QPoint(0, 0));
             QCOMPARE(shot.pixelColor(corner), Theme().btnTxtOv);
-            if (const QByteArray dir = qgetenv("VORLA_FOCUS_SHOTS"); !dir.isEmpty()) {
+            if (!shots.isEmpty()) {
                 const char* names[] = {"buttons", "macros", "dpi", "support"};
-                shot.save(QString("%1/focus-%2.png").arg(QString::fromLocal8Bit(dir)).arg(names[page - 1]));
+                shot.save(QString("%1/focus-%2.png").arg(QString::fromLocal8Bit(shots)).arg(names[page - 1]));
             }
         }
     }
