@@ -44,9 +44,9 @@ VorlaCommandLine ParseVorlaCommandLine(const std::vector<std::string>& args) {
             out.action = VorlaCommandLine::Action::Version;
             return out;
         }
-        if (a == "--screenshot") {
+        if (a == "--screenshot" || a == "--check-access") {
             if (last || args[i + 1].empty() || args[i + 1][0] == '-') return fail(a + " needs the file to write");
-            out.screenshot = args[++i];
+            (a == "--screenshot" ? out.screenshot : out.checkAccess) = args[++i];
         } else if (a == kTrayArgument) {
             out.tray = true;
         } else if (IsOption(a, "platform") && !last) {
@@ -57,7 +57,7 @@ VorlaCommandLine ParseVorlaCommandLine(const std::vector<std::string>& args) {
 }
 
 const char* VorlaUsage() {
-    return "usage: vorla [--tray] [--screenshot FILE.png] [--help] [--version]\n"
+    return "usage: vorla [--tray] [--screenshot FILE.png] [--check-access FILE] [--help] [--version]\n"
            "\n"
            "The configuration program of the mouse: one window and an icon in the notification area.\n"
            "It reads cfg.ini, text.xml and skins/ from its own folder.\n"
@@ -66,6 +66,8 @@ const char* VorlaUsage() {
            "                         shows where the desktop has none); the start with the session\n"
            "                         (the icon's menu) uses it\n"
            "  --screenshot FILE.png  save a picture of the window a moment after it opened, then end\n"
+           "  --check-access FILE    write what a screen reader finds on each page (role and name of\n"
+           "                         every control the keyboard reaches), then end: 1 when one lacks either\n"
            "  --version              print the version and end\n"
            "  --help                 print this text and end\n"
            "\n"

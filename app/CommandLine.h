@@ -18,6 +18,7 @@ struct VorlaCommandLine {
     };
     Action action = Action::Run;
     std::string screenshot; // --screenshot FILE
+    std::string checkAccess; // --check-access FILE: what a screen reader finds, then end
     bool tray = false;      // --tray: start hidden in the notification area
     std::string platform;   // -platform NAME, for the window system
     std::string error;

@@ -27,6 +27,8 @@ TEST(CommandLine, Parsing) {
         {{"--platform", "xcb", "--screenshot", "w.png"}, Action::Run, "w.png", "xcb"},
         {{"-style", "fusion", "-reverse"}, Action::Run, "", ""},        // others are left to it
         {{"--tray"}, Action::Run, "", ""},
+        {{"--check-access"}, Action::UsageError, "", ""}, // the file is missing
+        {{"--check-access", "--tray"}, Action::UsageError, "", ""},
     };
     for (const Case& c : cases) {
         const VorlaCommandLine cl = ParseVorlaCommandLine(c.args);
@@ -41,6 +43,9 @@ TEST(CommandLine, Parsing) {
         EXPECT_EQ(cl.platform, c.platform) << all;
         EXPECT_EQ(cl.tray, all.find("--tray") != std::string::npos) << all;
     }
+    const VorlaCommandLine check = ParseVorlaCommandLine({"--check-access", "access.txt"});
+    EXPECT_EQ(int(check.action), int(Action::Run));
+    EXPECT_EQ(check.checkAccess, "access.txt");
 }
 
 TEST(CommandLine, DisplayIsThere) {

@@ -11,6 +11,7 @@ import tempfile
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 BIN = os.environ["VORLA_BIN_DIR"]
 
@@ -22,15 +23,44 @@ CONTROL_ROLES = {
 }
 
 
+def pump():
+    """Delivers the accessibility events that have arrived."""
+    context = GLib.MainContext.default()
+    while context.pending():
+        context.iteration(False)
+
+
 def wait_for(what, limit=15.0, step=0.1):
     until = time.monotonic() + limit
     while True:
+        pump()
         got = what()
         if got:
             return got
         if time.monotonic() > until:
             return got
         time.sleep(step)
+
+
+class Events:
+    """The AT-SPI events of some kinds, as a screen reader receives them."""
+
+    def __init__(self, *kinds):
+        self.got = []
+        self.kinds = kinds
+        pyatspi.Registry.registerEventListener(self._on, *kinds)
+
+    def _on(self, event):
+        try:
+            self.got.append((event.type, event.source.name if event.source else None))
+        except Exception:
+            pass
+
+    def seen(self, kind, name):
+        return any(t.startswith(kind) and n == name for t, n in self.got)
+
+    def close(self):
+        pyatspi.Registry.deregisterEventListener(self._on, *self.kinds)
 
 
 class World:

@@ -10,7 +10,7 @@ import unittest
 
 import pyatspi
 
-from vorla_world import CONTROL_ROLES, World, wait_for
+from vorla_world import CONTROL_ROLES, Events, World, wait_for
 
 PAGES = ["Buttons", "Macros", "DPI & Lighting", "Support"]
 
@@ -65,6 +65,9 @@ class WindowAtspiTest(unittest.TestCase):
             self.assertIsNotNone(page_filler, "the page is named as its tab: " + page)
 
     def test_slider_value_and_button_action(self):
+        events = Events("object:property-change:accessible-value", "object:state-changed:checked",
+                        "object:state-changed:focused")
+        self.addCleanup(events.close)
         self.open_page("DPI & Lighting")
         slider = wait_for(lambda: self.world.find(role=pyatspi.ROLE_SLIDER, name="DPI level 1"))
         self.assertIsNotNone(slider)
@@ -76,6 +79,12 @@ class WindowAtspiTest(unittest.TestCase):
         # The value display beside the slider follows, as after a drag.
         shown = str(int(value.maximumValue))
         self.assertTrue(wait_for(lambda: self.world.find(role=pyatspi.ROLE_LABEL, name=shown)), shown)
+        # A screen reader hears the new value, and the box's tick as it changes.
+        self.assertTrue(wait_for(lambda: events.seen("object:property-change:accessible-value", "DPI level 1")))
+        box = self.world.find(role=pyatspi.ROLE_CHECK_BOX, name="DPI level 6 on")
+        World.press(box)
+        self.assertTrue(wait_for(lambda: events.seen("object:state-changed:checked", "DPI level 6 on")))
+        World.press(box)
         World.press(self.world.find(role=pyatspi.ROLE_PUSH_BUTTON, name="Apply"))
         after = wait_for(lambda: (lambda now: now if now["general"] != before["general"] else None)(self.world.mouse()))
         self.assertTrue(after, "Apply through the Action interface wrote the new level")

@@ -9,6 +9,7 @@
 #include "resources/KeyboardSteps.h"
 #include "ui/controls/MenuEx.h"
 #include "ui/controls/PngBtn.h"
+#include "ui/main/AccessReport.h"
 #include "ui/main/AdvDlg.h"
 #include "ui/main/KeyDlg.h"
 #include "ui/main/MacroDlg.h"
@@ -16,6 +17,7 @@
 
 #include <QAccessible>
 #include <QDirIterator>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <set>
@@ -98,6 +100,25 @@ private slots:
                 shot.save(QString("%1/focus-%2.png").arg(QString::fromLocal8Bit(shots)).arg(names[page - 1]));
             }
         }
+    }
+
+    void theProgramsOwnAccessReport() {
+        // What `vorla --check-access` writes (where no screen reader runs, as under Wine).
+        w = std::make_unique<MainWorld>("TrayIcon=2\n");
+        CVorlaDlg* dlg = w->Open();
+        QVERIFY(dlg);
+        dlg->OnNavigate(CVorlaDlg::kPageDpi);
+        const AccessReport report = ReportAccess(*dlg);
+        QCOMPARE(report.problems, QStringList());
+        QVERIFY(report.lines.size() > 60);
+        QVERIFY(!report.lines.filter(QRegularExpression("^page 1\tpush button\tButton 3: Middle click\t")).isEmpty());
+        QVERIFY(!report.lines.filter(QRegularExpression("^page 3\tslider\tDPI level 1\t")).isEmpty());
+        QVERIFY(!report.lines.filter(QRegularExpression("^page 2\ttree\tMacros\t")).isEmpty());
+        QCOMPARE(dlg->CurrentPage(), int(CVorlaDlg::kPageDpi)); // the page shown before
+        // A control without a name is told.
+        dlg->NaviButton(1)->setAccessibleName(" ");
+        dlg->NaviButton(1)->SetText(QString());
+        QCOMPARE(ReportAccess(*dlg).problems.size(), qsizetype(4)); // once on each page
     }
 
     void pagesTurnAndProfilesChooseByKeys() {

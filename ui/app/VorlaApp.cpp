@@ -1,5 +1,7 @@
 #include "ui/app/VorlaApp.h"
 
+#include "ui/main/AccessReport.h"
+
 #include "app/CommandLine.h"
 #include "app/Log.h"
 #include "config/AppConfig.h"
@@ -16,6 +18,8 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSessionManager>
+#include <QFile>
+#include <QTextStream>
 #include <QTimer>
 
 #include <cstdio>
@@ -45,7 +49,8 @@ int CVorlaApp::Run() {
     std::vector<std::string> args;
     for (const QString& a : arguments().mid(1)) args.push_back(a.toStdString());
     const VorlaCommandLine commandLine = ParseVorlaCommandLine(args);
-    const int status = RunWindow(QString::fromStdString(commandLine.screenshot), commandLine.tray);
+    const int status = RunWindow(QString::fromStdString(commandLine.screenshot), commandLine.tray,
+                                 QString::fromStdString(commandLine.checkAccess));
     SetDialogs(nullptr);
     return status;
 }
@@ -69,7 +74,28 @@ void CVorlaApp::TakeScreenshot(CVorlaDlg& window, const QString& path) {
     window.Exit();
 }
 
-int CVorlaApp::RunWindow(const QString& screenshot, bool tray) {
+bool CVorlaApp::CheckAccess(CVorlaDlg& window, const QString& path) {
+    const AccessReport report = ReportAccess(window);
+    QFile file(path);
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text);
+    if (written) {
+        QTextStream out(&file);
+        for (const QString& line : report.lines) out << line << "\n";
+        for (const QString& line : report.problems) out << "PROBLEM\t" << line << "\n";
+        out.flush();
+        written = out.status() == QTextStream::Ok;
+    }
+    if (!written) std::fprintf(stderr, "vorla: the report could not be written to %s\n", qPrintable(path));
+    else std::printf("vorla: %lld controls, %lld without a role or a name; report written to %s\n",
+                     qlonglong(report.lines.size()), qlonglong(report.problems.size()), qPrintable(path));
+    std::fflush(stdout);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d != &window && d->isVisible()) d->reject();
+    window.Exit();
+    return written && report.problems.isEmpty();
+}
+
+int CVorlaApp::RunWindow(const QString& screenshot, bool tray, const QString& checkAccess) {
     int status = 0;
     switch (m_startup.Run(ExecutableFolder())) {
     case AppStartup::Result::ConfigFailed:
@@ -97,7 +123,12 @@ int CVorlaApp::RunWindow(const QString& screenshot, bool tray) {
         CVorlaDlg window(options);
         if (!screenshot.isEmpty())
             QTimer::singleShot(kScreenshotDelayMs, &window, [&window, screenshot] { TakeScreenshot(window, screenshot); });
+        bool accessOk = true;
+        if (!checkAccess.isEmpty())
+            QTimer::singleShot(kScreenshotDelayMs, &window,
+                               [&window, &accessOk, checkAccess] { accessOk = CheckAccess(window, checkAccess); });
         window.exec();
+        if (!accessOk) status = 1;
         break;
     }
     }

@@ -24,7 +24,9 @@ public:
     int Run();
 
 private:
-    int RunWindow(const QString& screenshot, bool tray);
+    int RunWindow(const QString& screenshot, bool tray, const QString& checkAccess);
+    // Writes what a screen reader finds on each page; false when a control lacks a role or a name.
+    static bool CheckAccess(CVorlaDlg& window, const QString& path);
     static void TakeScreenshot(CVorlaDlg& window, const QString& path);
     void ExitInstance();
 
