@@ -321,4 +321,19 @@ TEST_F(WineWindowTest, ShownClickedAndApplied) {
     EXPECT_EQ(::waitpid(window, nullptr, WNOHANG), 0) << "the first window ended\n" << Log();
 }
 
+// Wine's UI Automation is thin: the window's accessible tree is asked from
+// inside the program (`vorla.exe --check-access`), through the same Qt
+// interface a screen reader on Windows reads.
+TEST_F(WineWindowTest, EveryControlHasARoleAndANameForAScreenReader) {
+    const fs::path report = dir / "access.txt";
+    const auto r = RunCommand("cd " + Quoted(app.string()) + " && wine vorla.exe --check-access " +
+                              Quoted("Z:" + report.string()) + " 2>&1");
+    EXPECT_EQ(r.status, 0) << r.out;
+    const auto text = RunCommand("cat " + Quoted(report.string())).out;
+    EXPECT_EQ(text.find("PROBLEM"), std::string::npos) << text;
+    for (const char* line : {"page 1\tpush button\tButton 3: Middle click\t", "page 1\tpage tab\tDPI & Lighting\t",
+                             "page 2\ttree\tMacros\t", "page 3\tslider\tDPI level 1\t", "page 4\tlink\t"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
 } // namespace
