@@ -118,7 +118,7 @@ class WindowAtspiTest(unittest.TestCase):
             tab_to(prefix="Button 3:")
             w.keys("space")
             self.assertTrue(menu_item("Right click"))
-            w.keys("Down", "Down", "Return")
+            w.keys("Down", "Return")  # opened by a key, the menu starts on its first row
         else:
             w.click(w.find(prefix="Button 3:"))
             w.click(menu_item("Right click"))
@@ -148,7 +148,7 @@ class WindowAtspiTest(unittest.TestCase):
             tab_to(name="Profile")
             w.keys("Return")
             self.assertTrue(menu_item("Rename profile"))
-            w.keys("Down", "Down", "Down", "Return")
+            w.keys("Down", "Down", "Return")
         else:
             w.click(w.find(role=pyatspi.ROLE_PUSH_BUTTON, name="Profile"))
             w.click(menu_item("Rename profile"))

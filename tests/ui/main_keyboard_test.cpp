@@ -169,7 +169,10 @@ private slots:
         QCOMPARE(below->parent(), button);
         QCOMPARE(below->text(QAccessible::Name), button->text(QAccessible::Name));
         QVERIFY(button->state().expanded);
-        QTest::keyClick(menu, Qt::Key_Down);
+        // Opened by a key, it starts on its first row: one Down is the second.
+        QCOMPARE(QAccessible::queryAccessibleInterface(menu)->focusChild() != nullptr ||
+                     QAccessible::queryAccessibleInterface(menu)->child(0)->state().selected,
+                 true);
         QTest::keyClick(menu, Qt::Key_Down);
         QTest::keyClick(menu, Qt::Key_Return);
         MainWorld::Pump();

@@ -116,6 +116,14 @@ public:
     QWidget* RowsOpener() const override;
     QWidget* OpenSubRows() const override { return m_child; }
 
+    // The row the keyboard or the pointer is on; a screen reader hears it.
+    void SetHover(int row) {
+        if (row == m_hover) return;
+        m_hover = row;
+        update();
+        TellRowFocus(this, row);
+    }
+
     MenuPopup* Child() const { return m_child; }
     const std::vector<int>& Rows() const { return m_rows; }
 
@@ -167,13 +175,6 @@ protected:
         m_pressed = false;
         if (e->button() == Qt::LeftButton) Activate(RowAt(e->position().toPoint()));
         update();
-    }
-    // The row the keyboard or the pointer is on; a screen reader hears it.
-    void SetHover(int row) {
-        if (row == m_hover) return;
-        m_hover = row;
-        update();
-        TellRowFocus(this, row);
     }
     void keyPressEvent(QKeyEvent* e) override {
         const int n = int(m_rows.size());
@@ -303,6 +304,7 @@ void CreateMenuEx(HWND owner, int itemHeight, int width, const QPoint& screenPos
     popup->move(screenPos);
     g_open = popup;
     popup->show();
+    if (CPngBtn::ClickingByKeyboard()) popup->SetHover(0);
 }
 
 void DestroyMenuEx() {

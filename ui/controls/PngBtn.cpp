@@ -27,6 +27,7 @@ CPngBtn::CPngBtn(QWidget* parent) : QAbstractButton(parent) {
 }
 
 QPointer<CPngBtn> CPngBtn::s_lastPressed;
+bool CPngBtn::s_keyboardClick = false;
 
 CPngBtn* CPngBtn::LastPressed() { return s_lastPressed.data(); }
 
@@ -203,7 +204,9 @@ void CPngBtn::keyPressEvent(QKeyEvent* e) {
             update();
             TellCheckedChanged(this);
         }
+        s_keyboardClick = true;
         click();
+        s_keyboardClick = false;
         return;
     }
     const Role role = GetRole();

@@ -69,6 +69,9 @@ public:
     // The button whose click is being handled, or was handled last (a menu
     // it opens hangs below it for a screen reader); null once it is gone.
     static CPngBtn* LastPressed();
+    // Whether the click being handled came from a key (a menu it opens then
+    // starts on its first row, where the keyboard goes on).
+    static bool ClickingByKeyboard() { return s_keyboardClick; }
 
     // The picture and text colour the current state draws (for checks).
     enum class Look { Normal, Hover, Pressed, Disabled, Highlight };
@@ -115,6 +118,7 @@ private:
     Role m_role = Role::Auto;
     FocusMarkState m_mark;
     static QPointer<CPngBtn> s_lastPressed;
+    static bool s_keyboardClick;
 };
 
 // ---------------------------------------------------------------------------
