@@ -291,7 +291,8 @@ public:
             if (m_events.Next(e, wait)) {
                 if (e.kind == WatchEvent::Quit) break;
                 if (e.kind == WatchEvent::Focus) {
-                    m_settle.Changed(e.program, NowMs());
+                    // No window in front (the focus passing through the desktop) is no program.
+                    if (!e.program.Empty()) m_settle.Changed(e.program, NowMs());
                 } else if (e.kind == WatchEvent::Arrival) {
                     Arrived();
                 } else {
