@@ -347,8 +347,8 @@ private:
         m_kept = verdict.action == SwitchAction::Later;
         if (verdict.action != SwitchAction::Switch) return;
         std::string desktopFailed;
-        const Step done = SwitchToProfile(session, wanted - 1, m_driver.IsOpen(), m_driver.Count(), nullptr, m_driver,
-                                          &desktopFailed);
+        const Step done = SwitchToProfile(session, wanted - 1, m_driver.IsOpen(), m_driver.Count(),
+                                          [&](ProfileFile& p) { return ProfileSession::Write(p, nullptr, m_driver, &desktopFailed); });
         m_product.PrintBoxes();
         if (!desktopFailed.empty()) Say(desktopFailed);
         std::string text = done.text;
