@@ -39,7 +39,7 @@ public:
         std::atomic<int> started{0};
         m_thread = std::thread([this, &started] {
             MSG msg;
-            PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE); // the thread's queue exists now
+            PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE); // the thread's queue exists now
             m_threadId = GetCurrentThreadId();
             HWINEVENTHOOK hook = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND, nullptr, OnEvent, 0,
                                                  0, WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
@@ -72,12 +72,12 @@ private:
             if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid)) {
                 wchar_t path[32768];
                 DWORD size = DWORD(sizeof path / sizeof path[0]);
-                if (QueryFullProcessImageNameW(process, 0, path, &size)) p.path = Narrow(path, int(size));
+                if (QueryFullProcessImageNameW(process, 0, path, &size)) p.path = win32::Narrow(path, int(size));
                 CloseHandle(process);
             }
             wchar_t cls[256];
             const int n = GetClassNameW(window, cls, 256);
-            if (n > 0) p.appClass = Narrow(cls, n);
+            if (n > 0) p.appClass = win32::Narrow(cls, n);
         }
         if (m_reported && p == m_last) return;
         m_reported = true;

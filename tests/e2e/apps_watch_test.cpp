@@ -111,7 +111,7 @@ TEST_F(AppsTest, RulesFromTheCommandLine) {
 
 TEST_F(AppsTest, WatchSwitchesForTheProgramInFront) {
     testsupport::XDesktop desktop;
-    ASSERT_TRUE(desktop.Ready());
+    ASSERT_TRUE(desktop.Ready()) << desktop.Error();
     testsupport::VmouseProcess vm;
     ASSERT_TRUE(vm.Ready());
 

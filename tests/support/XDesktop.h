@@ -1,9 +1,8 @@
 // A private X server (Xvfb) with a real window manager (openbox, which
 // keeps _NET_ACTIVE_WINDOW) for a test, and programs started on it; all of
 // them are ended when the object goes. DISPLAY points at it while it lives.
+// (Used by the tests and by bench/focus_switch_bench.)
 #pragma once
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
@@ -59,7 +58,7 @@ public:
         while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
         ::close(fds[0]);
         if (number.empty()) {
-            ADD_FAILURE() << "Xvfb did not start";
+            m_error = "Xvfb did not start";
             return;
         }
         if (const char* old = std::getenv("DISPLAY")) m_oldDisplay = old, m_hadDisplay = true;
@@ -68,7 +67,7 @@ public:
         m_wm = Spawn({"openbox"});
         // openbox names itself on the root window once it manages the screen.
         for (int i = 0; i < 500 && !Managed(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        EXPECT_TRUE(Managed()) << "openbox did not start";
+        if (!Managed()) m_error = "openbox did not start";
     }
     ~XDesktop() {
         for (pid_t pid : m_programs) EndProcess(pid);
@@ -77,7 +76,8 @@ public:
         if (m_hadDisplay) ::setenv("DISPLAY", m_oldDisplay.c_str(), 1);
         else ::unsetenv("DISPLAY");
     }
-    bool Ready() const { return m_server > 0 && std::getenv("DISPLAY"); }
+    bool Ready() const { return m_error.empty(); }
+    const std::string& Error() const { return m_error; }
 
     // Starts a program on this display, ended with the desktop.
     pid_t Start(const std::vector<std::string>& argv, int outFd = -1) {
@@ -94,6 +94,7 @@ private:
     std::vector<pid_t> m_programs;
     std::string m_oldDisplay;
     bool m_hadDisplay = false;
+    std::string m_error;
 };
 
 } // namespace testsupport
