@@ -302,6 +302,7 @@ private:
     QTimer m_keptTimer; // a switch kept while the window was busy is tried again
     FocusedProgram m_front;
     bool m_followKept = false;
+    bool m_switching = false; // a switch runs (its lock wait and write handle events meanwhile)
 
     // Messages that arrived while a write ran, handled once it has ended.
     std::vector<Message> m_deferred;

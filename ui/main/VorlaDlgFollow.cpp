@@ -110,7 +110,7 @@ void CVorlaDlg::OnSettleTimer() {
 }
 
 bool CVorlaDlg::FollowBusy() const {
-    if (m_writing) return true;
+    if (m_writing || m_switching) return true;
     if (m_macroDlg && m_macroDlg->Recording()) return true;
     QWidget* modal = QApplication::activeModalWidget();
     return modal && modal != this;
@@ -137,6 +137,7 @@ void CVorlaDlg::FollowFront(const char* occasion) {
     }
     if (verdict.action != SwitchAction::Switch) return;
 
+    m_switching = true;
     const Step done = SwitchToProfile(
         *m_session, wanted - 1, m_driver.IsOpen(), m_driver.Count(),
         [this](ProfileFile& profile) {
@@ -148,6 +149,7 @@ void CVorlaDlg::FollowFront(const char* occasion) {
             return ok ? Step::Done() : Step::Refused(m_writer.Failure());
         },
         false);
+    m_switching = false;
     RefreshPages();
     RefreshProfileButtons();
     if (done.Ok()) {
