@@ -155,7 +155,7 @@ TEST(AppRulesFile, SavedReadAndABrokenFileKeptAside) {
     EXPECT_EQ(read.rules, rules);
 
     // A broken file: named with its line; without setAside left where it is.
-    { std::ofstream(dir / kAppRulesFile) << "program game = 3\nprogram tool = nine\n"; }
+    { std::ofstream(dir / kAppRulesFile, std::ios::binary) << "program game = 3\nprogram tool = nine\n"; }
     AppRulesFile broken = LoadAppRules(data, false);
     EXPECT_NE(broken.problem.find("line 2"), std::string::npos) << broken.problem;
     EXPECT_TRUE(broken.rules.rules.empty());
@@ -168,7 +168,7 @@ TEST(AppRulesFile, SavedReadAndABrokenFileKeptAside) {
     EXPECT_NE(first.problem.find("kept as"), std::string::npos) << first.problem;
     EXPECT_FALSE(PathEntryExists(data + kAppRulesFile));
     EXPECT_EQ(testsupport::FileText(dir / "apps.txt.bad"), "program game = 3\nprogram tool = nine\n");
-    { std::ofstream(dir / kAppRulesFile) << "nonsense\n"; }
+    { std::ofstream(dir / kAppRulesFile, std::ios::binary) << "nonsense\n"; }
     EXPECT_EQ(LoadAppRules(data, true).keptAs, data + "apps.txt.bad.2");
     EXPECT_EQ(testsupport::FileText(dir / "apps.txt.bad"), "program game = 3\nprogram tool = nine\n");
 }
