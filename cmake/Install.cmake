@@ -67,6 +67,9 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/vorla.desktop.in ${VORLA_PACKAGING_
 configure_file(${CMAKE_SOURCE_DIR}/packaging/vorla.metainfo.xml.in
                ${VORLA_PACKAGING_DIR}/${VORLA_APP_ID}.metainfo.xml @ONLY)
 
+configure_file(${CMAKE_SOURCE_DIR}/packaging/vorla-apps-watch.service.in
+               ${VORLA_PACKAGING_DIR}/vorla-apps-watch.service @ONLY)
+
 add_custom_target(packaging_files ALL DEPENDS ${_vorla_packaging_outputs})
 
 # --- Install rules -----------------------------------------------------------
@@ -100,6 +103,8 @@ if(VORLA_UDEV_RULE)
 endif()
 install(FILES ${VORLA_PACKAGING_DIR}/${VORLA_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${VORLA_PACKAGING_DIR}/${VORLA_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+# The user unit of `vorlactl apps watch`, installed but not enabled.
+install(FILES ${VORLA_PACKAGING_DIR}/vorla-apps-watch.service DESTINATION lib/systemd/user)
 if(TARGET skingen)
     install(DIRECTORY ${VORLA_PACKAGING_DIR}/icons/ DESTINATION share/icons)
 endif()

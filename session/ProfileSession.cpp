@@ -72,18 +72,17 @@ void ProfileSession::Release() { m_held.reset(); }
 Step ProfileSession::Open(bool change) {
     m_list.Clear();
     m_stored = BuildProfileList(m_list, m_data, change);
-    if (!m_stored.cannotOpen.empty()) {
-        // Neither new profiles nor a change may stand in for what is there.
-        const std::string text = UnreadableProfilesMessage(m_stored);
-        return Step::Refused(text, m_stored.cannotOpen);
-    }
     m_baseKind = BaseKind::Saved;
     bool busy = false;
-    if (!ReadProfileState(m_data, m_base, &busy)) {
+    if (!m_stored.cannotOpen.empty() || !ReadProfileState(m_data, m_base, &busy)) {
         m_base = StateOf(m_list);
         m_baseKind = BaseKind::Unsaved; // new profiles, not on disk yet
     }
     m_base.currentId = m_list.current ? m_list.current->dwID : 0;
+    // Held by another program: the profiles shown are new ones, and neither
+    // they nor a change may stand in for what is there. A program that goes
+    // on (the window) merges with the file once it can be read.
+    if (!m_stored.cannotOpen.empty()) return Step::Refused(UnreadableProfilesMessage(m_stored), m_stored.cannotOpen);
     return Step::Done(UnreadableProfilesMessage(m_stored));
 }
 

@@ -29,7 +29,8 @@ protected:
         MacroList().Clear();
     }
     void TearDown() override {
-        fs::remove_all(dir);
+        std::error_code ec;
+        fs::remove_all(dir, ec);
         MacroList().Clear();
         g_bRestore = false;
     }
@@ -186,6 +187,8 @@ TEST_F(ProfileSessionTest, ExportNeverWritesOverWhatItMustNot) {
     EXPECT_EQ(fs::file_size(dir / "new.cjg"), kCjgSize);
     EXPECT_EQ(fs::file_size(dir / "pro.dct"), kProDctSize);
     EXPECT_EQ(testsupport::FileText(dir / "readonly.cjg"), "keep");
+    // Windows removes no read-only file.
+    fs::permissions(dir / "readonly.cjg", fs::perms::owner_read | fs::perms::owner_write);
 }
 
 // Each question of the merge, asked and unasked, on real files: another

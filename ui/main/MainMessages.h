@@ -14,6 +14,9 @@ constexpr UINT WM_DEVICECHANGE = 0x0219; // wParam: DBT_DEVICEARRIVAL or DBT_DEV
 constexpr WPARAM DBT_DEVICEARRIVAL = 0x8000;
 constexpr WPARAM DBT_DEVICEREMOVECOMPLETE = 0x8004;
 
+// The program in front changed (the focus watcher's thread -> main window).
+constexpr UINT WM_FOCUS_CHANGED = WM_USER + 1201;
+
 // Commands of the tray icon's menu.
 constexpr WPARAM ID_TRAY_SHOW = 24576;
 constexpr WPARAM ID_TRAY_EXIT = 24577;

@@ -103,6 +103,7 @@ VORLA_BEGIN_MESSAGE_MAP(CVorlaDlg)
     VORLA_ON_MESSAGE(WM_COMMAND, OnCommand)
     VORLA_ON_MESSAGE(WM_DEVICECHANGE, OnDeviceChange)
     VORLA_ON_MESSAGE(WM_CLOSE, OnCloseMessage)
+    VORLA_ON_MESSAGE(WM_FOCUS_CHANGED, OnFocusChanged)
 VORLA_END_MESSAGE_MAP()
 
 CVorlaDlg::CVorlaDlg(VorlaDlgOptions options)
@@ -120,6 +121,11 @@ CVorlaDlg::CVorlaDlg(VorlaDlgOptions options)
     m_arrivalTimer.setSingleShot(true);
     m_arrivalTimer.setInterval(int(kArrivalPauseMs));
     connect(&m_arrivalTimer, &QTimer::timeout, this, &CVorlaDlg::OnArrivalTimer);
+    m_settleTimer.setSingleShot(true);
+    connect(&m_settleTimer, &QTimer::timeout, this, &CVorlaDlg::OnSettleTimer);
+    m_keptTimer.setSingleShot(true);
+    m_keptTimer.setInterval(1000);
+    connect(&m_keptTimer, &QTimer::timeout, this, [this] { FollowFront("still kept for"); });
     setFocusPolicy(Qt::StrongFocus);
     qApp->installEventFilter(this);
 }
@@ -260,6 +266,9 @@ void CVorlaDlg::OnInitDialog() {
     }
     LogPrint("OnInitDialog: g_nCurDpiLevel=0x%x", unsigned(g_nCurDpiLevel.load()));
     ShowDpiLevel(g_nCurDpiLevel);
+
+    // 16. The profile follows the program in front, while shown or hidden.
+    StartFollowing();
 
     // 16. The mode the mouse is in.
     const int mode = g_nCurMode;
@@ -760,6 +769,7 @@ void CVorlaDlg::OnDestroy() {
     m_welcomeTimer.stop();
     m_trayWait.stop();
     m_arrivalTimer.stop();
+    StopFollowing();
     delete m_welcome;
     m_welcome = nullptr;
     delete m_popup;

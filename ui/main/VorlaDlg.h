@@ -8,6 +8,9 @@
 #include "app/DataFolderLock.h"
 #include "device/HidLibrary.h"
 #include "device/USBDriver.h"
+#include "focus/FocusSettle.h"
+#include "focus/SwitchingRole.h"
+#include "platform/FocusWatcher.h"
 #include "platform/DeviceNotifier.h"
 #include "platform/SingleInstance.h"
 #include "profile/ProfileList.h"
@@ -93,6 +96,7 @@ public:
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnDeviceChange(WPARAM wParam, LPARAM lParam);
     LRESULT OnCloseMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnFocusChanged(WPARAM wParam, LPARAM lParam);
 
     // --- Commands ---
     void OnNavigate(int page);
@@ -155,6 +159,11 @@ public:
     // import, rename) for the keyboard and a screen reader; null when the
     // caption opens no menu.
     CPngBtn* ProfileTitleButton() const { return m_profileTitleBtn; }
+    // Following the program in front: whether this window switches the
+    // profiles for it, and else why not (another program holds the role, no
+    // watcher on this desktop), as the log says it.
+    bool FollowsFront() const { return m_focusWatcher != nullptr; }
+    const std::string& FollowDisabled() const { return m_followDisabled; }
     QRect ProfileTitleRect() const;
     QRect VersionRect() const;
 
@@ -231,6 +240,14 @@ private:
     void WaitForNotificationArea();
     void ReplayDeferred();
     void OnDestroy();
+    // The program in front (VorlaDlgFollow.cpp): takes the switching role and
+    // starts the watcher; a settled program's profile is switched to through
+    // the session, or kept while the window is busy or the mouse is away.
+    void StartFollowing();
+    void StopFollowing();
+    void OnSettleTimer();
+    void FollowFront(const char* occasion);
+    bool FollowBusy() const;
 
     VorlaDlgOptions m_options;
     CUSBDriver m_driver;
@@ -286,6 +303,19 @@ private:
     // WM_DEVICECHANGE messages posted for them.
     std::mutex m_changesMutex;
     std::deque<DeviceChange> m_changes;
+    // The program in front.
+    std::unique_ptr<SwitchingRole> m_switchRole;
+    std::unique_ptr<FocusWatcher> m_focusWatcher;
+    std::string m_followDisabled;
+    std::mutex m_focusMutex;
+    std::deque<FocusedProgram> m_focusChanges;
+    FocusSettle m_settle;
+    QTimer m_settleTimer;
+    QTimer m_keptTimer; // a switch kept while the window was busy is tried again
+    FocusedProgram m_front;
+    bool m_followKept = false;
+    bool m_switching = false; // a switch runs (its lock wait and write handle events meanwhile)
+
     // Messages that arrived while a write ran, handled once it has ended.
     std::vector<Message> m_deferred;
 };

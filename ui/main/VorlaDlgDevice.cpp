@@ -90,6 +90,8 @@ void CVorlaDlg::OnArrivalTimer() {
     LogPrint("OnDeviceChange: g_nCurDpiLevel=0x%x, bShowPop=%x", unsigned(g_nCurDpiLevel.load()),
              unsigned(Config().Pop));
     if (g_nCurDpiLevel >= 0) ShowDpiLevel(g_nCurDpiLevel);
+    // A switch for the program in front kept while the mouse was away.
+    if (m_followKept) FollowFront("the mouse arrived; kept for");
 }
 
 void CVorlaDlg::SensorChanged() {
