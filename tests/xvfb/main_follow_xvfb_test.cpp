@@ -66,11 +66,13 @@ private slots:
             // Shown: A comes to the front -> profile 2, written and named in the popup.
             const unsigned before = FeatureSets(*w->vm);
             QCOMPARE(std::system(("xdotool windowactivate --sync " + a).c_str()), 0);
+            // B came to the front first when it started (profile 3): wait for A's switch itself.
+            QTRY_COMPARE_WITH_TIMEOUT(dlg->CurrentIndex(), 1, 5000);
             QTRY_COMPARE_WITH_TIMEOUT(dlg->Popup()->TitleText(), QString("Profile"), 5000); // after the write
-            QCOMPARE(dlg->CurrentIndex(), 1);
             for (int i = 0; i < 5; ++i) QCOMPARE(dlg->ProfileButton(i)->Checked(), i == 1);
+            QTRY_COMPARE_WITH_TIMEOUT(dlg->Popup()->Value1(), QString::fromStdString(ProfileName(*dlg->CurrentProfile())),
+                                      5000); // A's write done, not B's
             QVERIFY(FeatureSets(*w->vm) > before);
-            QCOMPARE(dlg->Popup()->Value1(), QString::fromStdString(ProfileName(*dlg->CurrentProfile())));
             QCOMPARE(ReadCurrentId(DataFolder()), dlg->CurrentProfile()->dwID);
 
             // Hidden in the tray: B by its class -> profile 3.
